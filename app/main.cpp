@@ -1,0 +1,10 @@
+#include "Unit1.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+}

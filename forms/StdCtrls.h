@@ -1,0 +1,97 @@
+#pragma once
+
+// The multi-line text box.
+
+#include "Controls.h"
+
+#include <string>
+#include <string_view>
+
+class TMemo;
+
+enum class TScrollStyle
+{
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth,
+};
+
+// The memo's text seen as lines; each added line ends with CR LF.
+class TStrings
+{
+public:
+    explicit TStrings(TMemo& memo) : memo_(memo) {}
+    void Add(std::u16string_view line);
+
+private:
+    TMemo& memo_;
+};
+
+class TMemo : public TControl
+{
+public:
+    TMemo(TComponent* Owner, TForm& Parent);
+    ~TMemo() override;
+
+    TStrings& Lines() { return lines_; }
+
+    // The whole text exactly as the box holds it, line breaks as they stand.
+    std::u16string Text() const;
+    // Leaves the box untouched, selection and scroll position included, when the text is equal.
+    void SetText(std::u16string_view text);
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle scrollBars);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool wantReturns) { wantReturns_ = wantReturns; }
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool wantTabs);
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hideSelection);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle borderStyle);
+
+    // The selection in UTF-16 code units from the start of the text.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelection(int start, int length);
+    void SelectAll();
+
+    void SetBounds(const TRect& bounds) override;
+    void SetFocus() override;
+    bool Focused() const override;
+
+    TNotifyEvent OnChange;
+
+    // Called by the platform after every change of the text; runs OnChange.
+    void Change();
+
+    struct Native;
+    Native& NativeControl() const { return *native_; }
+
+private:
+    friend class TStrings;
+    // Adds text at the end, where the caret then stands; not undoable.
+    void Append(std::u16string_view text);
+
+    TStrings lines_{*this};
+    bool readOnly_ = false;
+    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+    bool wordWrap_ = true;
+    bool wantReturns_ = true;
+    bool wantTabs_ = false;
+    bool hideSelection_ = true;
+    bool tabStop_ = true;
+    TColor color_ = TColor::clWindow;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    std::unique_ptr<Native> native_;
+};

@@ -1,0 +1,189 @@
+#include "FormNative.h"
+#include "MemoNative.h"
+#include "conversion/HexEscape.h"
+#include "forms/Geometry.h"
+
+#include <sstream>
+#include <utility>
+
+namespace
+{
+
+const char* ThemeColor(TColor color)
+{
+    switch (color)
+    {
+    case TColor::clBtnFace:
+        return "@theme_bg_color";
+    case TColor::clWindow:
+        return "@theme_base_color";
+    case TColor::clWindowText:
+        return "@theme_text_color";
+    }
+    return "@theme_fg_color";
+}
+
+// The rectangle that spans all monitors.
+TRect DesktopRect(GdkDisplay* display)
+{
+    GdkRectangle desktop{};
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+    {
+        GdkRectangle monitor;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &monitor);
+        if (i == 0)
+            desktop = monitor;
+        else
+            gdk_rectangle_union(&desktop, &monitor, &desktop);
+    }
+    return {desktop.x, desktop.y, desktop.x + desktop.width, desktop.y + desktop.height};
+}
+
+void CenterOnDesktop(GtkWindow* window, int outerWidth, int outerHeight)
+{
+    const TPoint origin = DesktopCenteredOrigin(
+        DesktopRect(gtk_widget_get_display(GTK_WIDGET(window))), outerWidth, outerHeight);
+    gtk_window_move(window, origin.X, origin.Y);
+}
+
+// The window manager's frame is known only once the window is mapped: centre again on the
+// outer size if the frame made it larger.
+gboolean MappedWithFrame(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(widget), &frame);
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    if (frame.width != width || frame.height != height)
+        CenterOnDesktop(GTK_WINDOW(widget), frame.width, frame.height);
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(MappedWithFrame),
+                                         nullptr);
+    return FALSE;
+}
+
+// Closing a form hides it; the application ends when its main form is hidden.
+gboolean DeleteRequested(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    gtk_widget_hide(widget);
+    return TRUE;
+}
+
+void MakeDialogFrame(GtkWindow* window)
+{
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_widget_realize(GTK_WIDGET(window));
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+    gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(
+                                              GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+} // namespace
+
+TForm::Native::Native()
+    : window(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))), fixed(GTK_FIXED(gtk_fixed_new())),
+      style(gtk_css_provider_new())
+{
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(fixed));
+    g_signal_connect(window, "delete-event", G_CALLBACK(DeleteRequested), nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window)),
+                                              GTK_STYLE_PROVIDER(style.get()),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+TForm::Native::~Native()
+{
+    gtk_style_context_remove_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window)),
+                                                 GTK_STYLE_PROVIDER(style.get()));
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(std::make_unique<Native>()) {}
+
+TForm::~TForm()
+{
+    // The controls' widgets live inside the window: they go first.
+    DestroyComponents();
+}
+
+void TForm::SetCaption(std::u16string caption)
+{
+    caption_ = std::move(caption);
+    gtk_window_set_title(native_->window, TextToUtf8(caption_).c_str());
+}
+
+int TForm::ApplyFont()
+{
+    // Widgets are styled by name, so each form's rules reach only its own window and controls.
+    gtk_widget_set_name(GTK_WIDGET(native_->window), Name().c_str());
+    std::ostringstream css;
+    css << "window#" << Name() << " { font-family: \"" << font_.Name
+        << "\"; font-size: " << -font_.Height << "px; background-color: " << ThemeColor(color_)
+        << "; }\n";
+    for (TControl* control : controls_)
+    {
+        auto* memo = dynamic_cast<TMemo*>(control);
+        if (memo == nullptr)
+            continue;
+        gtk_widget_set_name(GTK_WIDGET(memo->NativeControl().view), memo->Name().c_str());
+        css << "window#" << Name() << " textview#" << memo->Name()
+            << " text { color: " << ThemeColor(font_.Color)
+            << "; background-color: " << ThemeColor(memo->Color()) << "; }\n";
+    }
+    css << "textview.hide-selection:not(:focus) text selection"
+           " { background-color: transparent; color: inherit; }\n";
+    gtk_css_provider_load_from_data(native_->style.get(), css.str().c_str(), -1, nullptr);
+
+    GObjectPtr<PangoLayout> zero(gtk_widget_create_pango_layout(GTK_WIDGET(native_->window), "0"));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(zero.get(), &width, &height);
+    return height;
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    gtk_widget_set_size_request(GTK_WIDGET(native_->fixed), width, height);
+}
+
+TRect TForm::ClientRect() const
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(GTK_WIDGET(native_->fixed), &allocation);
+    return {0, 0, allocation.width, allocation.height};
+}
+
+void TForm::Show()
+{
+    if (!std::exchange(native_->placed, true))
+    {
+        if (borderStyle_ == TFormBorderStyle::bsDialog)
+            MakeDialogFrame(native_->window);
+        if (position_ == TPosition::poDesktopCenter)
+        {
+            int width = 0;
+            int height = 0;
+            gtk_widget_get_size_request(GTK_WIDGET(native_->fixed), &width, &height);
+            CenterOnDesktop(native_->window, width, height);
+            g_signal_connect(native_->window, "map-event", G_CALLBACK(MappedWithFrame), nullptr);
+        }
+        else
+        {
+            gtk_window_move(native_->window, designLeft_, designTop_);
+        }
+    }
+    gtk_widget_show_all(GTK_WIDGET(native_->window));
+    gtk_window_present(native_->window);
+}
+
+void TForm::Close()
+{
+    gtk_window_close(native_->window);
+}
+
+bool TForm::Visible() const
+{
+    return gtk_widget_get_visible(GTK_WIDGET(native_->window));
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that a build needs, and nothing when they are all present.
+#   install-packages.sh linux    the GTK 3 program and its window tests
+#   install-packages.sh windows  the MinGW-w64 cross-builds and Wine to test them
+set -euo pipefail
+
+linux_packages=(
+  cmake g++ pkg-config ninja-build libgtk-3-dev libgtksourceview-4-dev
+  libgtest-dev googletest
+  xvfb xauth xdotool xclip fonts-wqy-microhei fonts-dejavu-core
+)
+windows_packages=(
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
+  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest
+)
+
+wanted=()
+for target in "$@"; do
+  case "$target" in
+    linux) wanted+=("${linux_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
+    *) echo "unknown target: $target" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
