@@ -5,9 +5,9 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake g++ pkg-config ninja-build libgtk-3-dev libgtksourceview-4-dev
+  cmake g++ pkg-config libgtk-3-dev libgtksourceview-4-dev
   libgtest-dev googletest
-  xvfb xauth xdotool xclip fonts-wqy-microhei fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64

@@ -90,6 +90,24 @@ void PasteRequested(GtkTextView* view, gpointer data)
                                    PasteReceived, g_object_ref(view));
 }
 
+// A text view hands its selection to X's primary selection, and a box whose selection is taken
+// over by another loses it. An editable box keeps out of that, so that selecting in it leaves
+// the read-only box's selection, the one worth pasting with the middle button, where it was.
+void Realized(GtkWidget* view, gpointer data)
+{
+    if (!NativeOf(data).owner.ReadOnly())
+        gtk_text_buffer_remove_selection_clipboard(
+            NativeOf(data).buffer, gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
+}
+
+// The view takes the primary selection away from its buffer when it is unrealized.
+void Unrealizing(GtkWidget* view, gpointer data)
+{
+    if (!NativeOf(data).owner.ReadOnly())
+        gtk_text_buffer_add_selection_clipboard(
+            NativeOf(data).buffer, gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
+}
+
 } // namespace
 
 TMemo::Native::Native(TMemo& memo) : owner(memo)
@@ -109,14 +127,19 @@ TMemo::Native::Native(TMemo& memo) : owner(memo)
     g_signal_connect(buffer, "end-user-action", G_CALLBACK(UserActionEnded), this);
     g_signal_connect(view, "key-press-event", G_CALLBACK(KeyPressed), this);
     g_signal_connect(view, "paste-clipboard", G_CALLBACK(PasteRequested), this);
+    g_signal_connect_after(view, "realize", G_CALLBACK(Realized), this);
+    g_signal_connect(view, "unrealize", G_CALLBACK(Unrealizing), this);
 }
 
 TMemo::Native::~Native()
 {
+    // The view outlives its destruction while a paste request holds it: it must not call back.
+    const GObjectPtr<GtkTextView> keptView(GTK_TEXT_VIEW(g_object_ref(view)));
+    const GObjectPtr<GtkTextBuffer> keptBuffer(GTK_TEXT_BUFFER(g_object_ref(buffer)));
     g_object_set_data(G_OBJECT(view), "memo", nullptr);
+    gtk_widget_destroy(scrolled);
     g_signal_handlers_disconnect_by_data(buffer, this);
     g_signal_handlers_disconnect_by_data(view, this);
-    gtk_widget_destroy(scrolled);
 }
 
 std::string TMemo::Native::Utf8Text() const

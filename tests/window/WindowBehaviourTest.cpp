@@ -1,0 +1,169 @@
+// The main window as a user meets it, driven with real keys and the real clipboard.
+
+#include "Unit1.h"
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <new>
+
+namespace
+{
+
+const std::u16string InitialText = u"你好\r\n";
+const std::u16string InitialEscapes = u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
+
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = TForm::Create<TForm1>(nullptr);
+        WindowDriver::Activate(*form);
+    }
+
+    void ClearMemo1()
+    {
+        WindowDriver::PressKey(Key::A, {.control = true});
+        WindowDriver::PressKey(Key::Delete);
+    }
+
+    TMemo& Memo1() { return *form->Memo1; }
+    TMemo& Memo2() { return *form->Memo2; }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindow, StartsWithTheInitialLineEscapedAndTheCaretAtItsEnd)
+{
+    EXPECT_EQ(form->Caption(), u"Kelvorn");
+    EXPECT_EQ(Memo1().Text(), InitialText);
+    EXPECT_EQ(Memo2().Text(), InitialEscapes);
+    EXPECT_TRUE(Memo1().Focused());
+    EXPECT_EQ(Memo1().SelStart(), 4);
+    EXPECT_EQ(Memo1().SelLength(), 0);
+}
+
+TEST_F(MainWindow, TypingAtTheEndAppendsItsBytes)
+{
+    WindowDriver::Type(u"A");
+    EXPECT_EQ(Memo1().Text(), InitialText + u"A");
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41");
+
+    WindowDriver::Type(u"é😀");
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41\\xC3\\xA9\\xF0\\x9F\\x98\\x80");
+}
+
+TEST_F(MainWindow, DeletingEverythingEmptiesTheLowerBox)
+{
+    ClearMemo1();
+    EXPECT_EQ(Memo1().Text(), u"");
+    EXPECT_EQ(Memo2().Text(), u"");
+}
+
+TEST_F(MainWindow, EnterInsertsCrLf)
+{
+    ClearMemo1();
+    WindowDriver::PressKey(Key::Enter);
+    EXPECT_EQ(Memo1().Text(), u"\r\n");
+    EXPECT_EQ(Memo2().Text(), u"\\x0D\\x0A");
+}
+
+TEST_F(MainWindow, BackspaceAfterALineBreakRemovesCrAndLf)
+{
+    WindowDriver::PressKey(Key::Backspace);
+    EXPECT_EQ(Memo1().Text(), u"你好");
+    EXPECT_EQ(Memo2().Text(), u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD");
+}
+
+TEST_F(MainWindow, PastedLineBreaksStayAsTheyWere)
+{
+    WindowDriver::SetClipboard("a\nb\rc\r\n");
+    WindowDriver::PressKey(Key::V, {.control = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text() != InitialText; }));
+    EXPECT_EQ(Memo1().Text(), InitialText + u"a\nb\rc\r\n");
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x61\\x0A\\x62\\x0D\\x63\\x0D\\x0A");
+}
+
+TEST_F(MainWindow, CutRefreshesAndPutsTheTextOnTheClipboard)
+{
+    WindowDriver::PressKey(Key::A, {.control = true});
+    WindowDriver::PressKey(Key::X, {.control = true});
+    EXPECT_EQ(Memo2().Text(), u"");
+    EXPECT_EQ(WindowDriver::Clipboard(), "你好\r\n");
+}
+
+TEST_F(MainWindow, TabMovesTheFocusAndInsertsNothing)
+{
+    WindowDriver::PressKey(Key::Tab);
+    EXPECT_TRUE(Memo2().Focused());
+    EXPECT_EQ(Memo1().Text(), InitialText);
+    EXPECT_EQ(Memo2().SelLength(), 0);
+
+    WindowDriver::PressKey(Key::Tab, {.shift = true});
+    EXPECT_TRUE(Memo1().Focused());
+    EXPECT_EQ(Memo1().Text(), InitialText);
+}
+
+TEST_F(MainWindow, TheLowerBoxCannotBeEditedButCanBeCopied)
+{
+    Memo2().SetFocus();
+    WindowDriver::Type(u"x");
+    WindowDriver::PressKey(Key::Enter);
+    WindowDriver::PressKey(Key::Backspace);
+    WindowDriver::SetClipboard("pasted");
+    WindowDriver::PressKey(Key::V, {.control = true});
+    WindowDriver::PressKey(Key::A, {.control = true});
+    WindowDriver::PressKey(Key::X, {.control = true});
+    EXPECT_EQ(Memo2().Text(), InitialEscapes);
+    EXPECT_EQ(Memo1().Text(), InitialText);
+
+    WindowDriver::PressKey(Key::A, {.control = true});
+    WindowDriver::PressKey(Key::C, {.control = true});
+    EXPECT_EQ(WindowDriver::Clipboard(), "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A");
+}
+
+TEST_F(MainWindow, AnUnchangedResultLeavesTheLowerBoxsSelectionAlone)
+{
+    WindowDriver::Type(u"A");
+    Memo2().SetSelection(4, 8);
+
+    // Overtype the selected "A" with "A": a deletion and an insertion, one edit.
+    WindowDriver::PressKey(Key::Left, {.shift = true});
+    WindowDriver::Type(u"A");
+
+    EXPECT_EQ(Memo1().Text(), InitialText + u"A");
+    EXPECT_EQ(Memo2().SelStart(), 4);
+    EXPECT_EQ(Memo2().SelLength(), 8);
+}
+
+TEST_F(MainWindow, UndoTakesBackTheLastEditButNotTheInitialLine)
+{
+    WindowDriver::Type(u"A");
+    WindowDriver::PressKey(Key::Z, {.control = true});
+    EXPECT_EQ(Memo1().Text(), InitialText);
+    EXPECT_EQ(Memo2().Text(), InitialEscapes);
+
+    // Again: redone on some platforms, nothing left to undo on others; never the initial line.
+    WindowDriver::PressKey(Key::Z, {.control = true});
+    EXPECT_TRUE(Memo1().Text().starts_with(InitialText));
+}
+
+TEST_F(MainWindow, AnExceptionInTheRefreshIsReportedAndTheWindowGoesOn)
+{
+    Memo1().OnChange = [](TObject*) { throw std::bad_alloc(); };
+    WindowDriver::MessageBoxSeen seen;
+    WindowDriver::CloseNextMessageBox(seen);
+    WindowDriver::Type(u"A");
+
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.errorIcon);
+    EXPECT_EQ(seen.text, "Out of memory.");
+    EXPECT_EQ(seen.title, Application->Title());
+    EXPECT_EQ(Memo2().Text(), InitialEscapes);
+
+    Memo1().OnChange = [this](TObject* Sender) { form->Memo1Change(Sender); };
+    WindowDriver::Type(u"B");
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41\\x42");
+}
+
+} // namespace

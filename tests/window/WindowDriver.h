@@ -1,0 +1,60 @@
+#pragma once
+
+// Real input for a real window, one implementation per backend: keys go through the
+// platform's own event dispatch to whichever control has the focus, and the clipboard is the
+// system's.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class Key
+{
+    Enter,
+    Tab,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Left,
+    A,
+    C,
+    V,
+    X,
+    Z,
+};
+
+struct Modifiers
+{
+    bool shift = false;
+    bool control = false;
+};
+
+namespace WindowDriver
+{
+
+// Makes the window the active one, so that keys reach it, and waits until it is shown.
+void Activate(class TForm& form);
+void PressKey(Key key, Modifiers modifiers = {});
+// Each character as one key press carrying that character.
+void Type(std::u16string_view text);
+// Puts exactly these UTF-8 bytes on the clipboard, as another program would.
+void SetClipboard(std::string_view utf8);
+std::string Clipboard();
+// Lets the window handle everything that is waiting.
+void Settle();
+// Lets the window run until condition holds, for work that waits on another program; false
+// when it still does not hold after a few seconds.
+bool SettleUntil(const std::function<bool()>& condition);
+
+struct MessageBoxSeen
+{
+    bool shown = false;
+    bool errorIcon = false;
+    std::string title;
+    std::string text;
+};
+// The next message box that opens is read into seen and closed with OK.
+void CloseNextMessageBox(MessageBoxSeen& seen);
+
+} // namespace WindowDriver

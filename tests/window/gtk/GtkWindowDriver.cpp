@@ -1,0 +1,241 @@
+#include "FormNative.h"
+#include "WindowDriver.h"
+#include "conversion/HexEscape.h"
+
+#include <chrono>
+#include <gtk/gtk.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace
+{
+
+GtkWindow* activeWindow = nullptr;
+
+guint KeyvalOf(Key key)
+{
+    switch (key)
+    {
+    case Key::Enter:
+        return GDK_KEY_Return;
+    case Key::Tab:
+        return GDK_KEY_Tab;
+    case Key::Backspace:
+        return GDK_KEY_BackSpace;
+    case Key::Delete:
+        return GDK_KEY_Delete;
+    case Key::Home:
+        return GDK_KEY_Home;
+    case Key::End:
+        return GDK_KEY_End;
+    case Key::Left:
+        return GDK_KEY_Left;
+    case Key::A:
+        return GDK_KEY_a;
+    case Key::C:
+        return GDK_KEY_c;
+    case Key::V:
+        return GDK_KEY_v;
+    case Key::X:
+        return GDK_KEY_x;
+    case Key::Z:
+        return GDK_KEY_z;
+    }
+    throw std::logic_error("no such key");
+}
+
+// Runs the main loop until done() holds, failing after a few seconds.
+template <class Condition> void WaitUntil(Condition done, const char* what)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error(std::string("timed out waiting for ") + what);
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(1000);
+    }
+}
+
+// A key press and its release, as the X server would deliver them to the window.
+void SendKey(guint keyval, GdkModifierType state)
+{
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(activeWindow));
+    GdkDisplay* display = gdk_window_get_display(window);
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+
+    guint16 keycode = 0;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                          &count) &&
+        count > 0)
+        keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+
+    for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE})
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window));
+        event->key.send_event = FALSE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = state;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = keycode;
+        gdk_event_set_device(event, keyboard);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    WindowDriver::Settle();
+}
+
+} // namespace
+
+void WindowDriver::Activate(TForm& form)
+{
+    activeWindow = form.NativeWindow().window;
+    form.Show();
+    WaitUntil(
+        [] {
+            return gtk_window_is_active(activeWindow) &&
+                   gtk_widget_get_mapped(GTK_WIDGET(activeWindow));
+        },
+        "the window to become active");
+    Settle();
+}
+
+void WindowDriver::PressKey(Key key, Modifiers modifiers)
+{
+    guint keyval = KeyvalOf(key);
+    if (key == Key::Tab && modifiers.shift)
+        keyval = GDK_KEY_ISO_Left_Tab;
+    int state = 0;
+    if (modifiers.shift)
+        state |= GDK_SHIFT_MASK;
+    if (modifiers.control)
+        state |= GDK_CONTROL_MASK;
+    SendKey(keyval, static_cast<GdkModifierType>(state));
+}
+
+void WindowDriver::Type(std::u16string_view text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    for (const char* p = utf8.c_str(); *p != '\0'; p = g_utf8_next_char(p))
+        SendKey(gdk_unicode_to_keyval(g_utf8_get_char(p)), static_cast<GdkModifierType>(0));
+}
+
+void WindowDriver::SetClipboard(std::string_view utf8)
+{
+    // xclip owns the selection from its own process, as any other program on the desktop would;
+    // it outlives the test, so it must not hold the test's output open.
+    gchar* argv[] = {const_cast<gchar*>("xclip"),
+                     const_cast<gchar*>("-selection"),
+                     const_cast<gchar*>("clipboard"),
+                     const_cast<gchar*>("-t"),
+                     const_cast<gchar*>("UTF8_STRING"),
+                     const_cast<gchar*>("-i"),
+                     nullptr};
+    GPid pid = 0;
+    gint input = -1;
+    GError* error = nullptr;
+    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr,
+                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
+                                                           G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                           G_SPAWN_STDERR_TO_DEV_NULL),
+                                  nullptr, nullptr, &pid, &input, nullptr, nullptr, &error))
+    {
+        const std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error("xclip: " + message);
+    }
+    std::size_t written = 0;
+    while (written < utf8.size())
+    {
+        const ssize_t n = write(input, utf8.data() + written, utf8.size() - written);
+        if (n <= 0)
+            throw std::runtime_error("xclip: write failed");
+        written += static_cast<std::size_t>(n);
+    }
+    close(input);
+    g_spawn_close_pid(pid);
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    WaitUntil(
+        [&]
+        {
+            GtkSelectionData* data = gtk_clipboard_wait_for_contents(
+                clipboard, gdk_atom_intern_static_string("UTF8_STRING"));
+            const bool ready =
+                data != nullptr &&
+                static_cast<std::size_t>(gtk_selection_data_get_length(data)) == utf8.size();
+            if (data != nullptr)
+                gtk_selection_data_free(data);
+            return ready;
+        },
+        "xclip to own the clipboard");
+}
+
+std::string WindowDriver::Clipboard()
+{
+    GtkSelectionData* data = gtk_clipboard_wait_for_contents(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), gdk_atom_intern_static_string("UTF8_STRING"));
+    if (data == nullptr)
+        return "";
+    std::string text(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                     static_cast<std::size_t>(std::max(0, gtk_selection_data_get_length(data))));
+    gtk_selection_data_free(data);
+    return text;
+}
+
+void WindowDriver::Settle()
+{
+    while (g_main_context_iteration(nullptr, FALSE))
+    {
+    }
+}
+
+bool WindowDriver::SettleUntil(const std::function<bool()>& condition)
+{
+    try
+    {
+        WaitUntil(condition, "a condition");
+        return true;
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
+
+namespace
+{
+
+gboolean CloseMessageBox(gpointer data)
+{
+    auto& seen = *static_cast<WindowDriver::MessageBoxSeen*>(data);
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkMessageDialog* box = nullptr;
+    for (GList* item = toplevels; item != nullptr; item = item->next)
+        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            box = GTK_MESSAGE_DIALOG(item->data);
+    g_list_free(toplevels);
+    if (box == nullptr)
+        return G_SOURCE_CONTINUE;
+
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    gchar* text = nullptr;
+    g_object_get(box, "message-type", &type, "text", &text, nullptr);
+    seen.shown = true;
+    seen.errorIcon = type == GTK_MESSAGE_ERROR;
+    seen.text = text != nullptr ? text : "";
+    g_free(text);
+    seen.title = gtk_window_get_title(GTK_WINDOW(box));
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+void WindowDriver::CloseNextMessageBox(MessageBoxSeen& seen)
+{
+    g_timeout_add(20, CloseMessageBox, &seen);
+}
