@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 of a UTF-16 text. Never fails: an unpaired surrogate becomes U+FFFD (EF BF BD), exactly
-// as the Windows converter does without WC_ERR_INVALID_CHARS, and every well-formed part is
-// encoded as standard UTF-8. A surrogate pair gives one four-byte sequence.
+// UTF-8 of a UTF-16 text: the platform's converter on Windows, ours with the same contract
+// elsewhere (see Utf8Encoder.h). Never fails; an unpaired surrogate becomes EF BF BD.
 std::string TextToUtf8(std::u16string_view text);
 
 // Each byte as "\x" and two upper-case hexadecimal digits, with nothing between the groups.

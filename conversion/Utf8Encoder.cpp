@@ -1,0 +1,90 @@
+#include "Utf8Encoder.h"
+
+namespace
+{
+
+constexpr bool IsSurrogate(char32_t unit)
+{
+    return (unit & 0xF800) == 0xD800;
+}
+constexpr bool IsHighSurrogate(char32_t unit)
+{
+    return (unit & 0xFC00) == 0xD800;
+}
+constexpr bool IsLowSurrogate(char32_t unit)
+{
+    return (unit & 0xFC00) == 0xDC00;
+}
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+// Hands each code point of the text to emit; an unpaired surrogate arrives as U+FFFD.
+template <class Emit> void ForEachCodePoint(std::u16string_view text, Emit emit)
+{
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        char32_t codePoint = text[i];
+        if (IsSurrogate(codePoint))
+        {
+            if (IsHighSurrogate(codePoint) && i + 1 < size && IsLowSurrogate(text[i + 1]))
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++i] - 0xDC00);
+            else
+                codePoint = ReplacementCharacter;
+        }
+        emit(codePoint);
+    }
+}
+
+constexpr std::size_t Utf8Width(char32_t codePoint)
+{
+    if (codePoint < 0x80)
+        return 1;
+    if (codePoint < 0x800)
+        return 2;
+    if (codePoint < 0x10000)
+        return 3;
+    return 4;
+}
+
+char* PutUtf8(char32_t codePoint, char* out)
+{
+    auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
+    if (codePoint < 0x80)
+    {
+        put(codePoint);
+    }
+    else if (codePoint < 0x800)
+    {
+        put(0xC0 | codePoint >> 6);
+        put(0x80 | (codePoint & 0x3F));
+    }
+    else if (codePoint < 0x10000)
+    {
+        put(0xE0 | codePoint >> 12);
+        put(0x80 | (codePoint >> 6 & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    else
+    {
+        put(0xF0 | codePoint >> 18);
+        put(0x80 | (codePoint >> 12 & 0x3F));
+        put(0x80 | (codePoint >> 6 & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EncodeUtf8(std::u16string_view text)
+{
+    std::size_t length = 0;
+    ForEachCodePoint(text, [&length](char32_t codePoint) { length += Utf8Width(codePoint); });
+
+    std::string bytes(length, '\0');
+    char* out = bytes.data();
+    ForEachCodePoint(text, [&out](char32_t codePoint) { out = PutUtf8(codePoint, out); });
+    return bytes;
+}
+
