@@ -1,9 +1,8 @@
 #include "HexEscape.h"
 
-#include <windows.h>
-
 #include <climits>
 #include <new>
+#include <windows.h>
 
 // The platform's converter, asked once for the length and once for the bytes. Without
 // WC_ERR_INVALID_CHARS it cannot refuse ill-formed text, so a failure can only be a lack of

@@ -87,4 +87,3 @@ std::string EncodeUtf8(std::u16string_view text)
     ForEachCodePoint(text, [&out](char32_t codePoint) { out = PutUtf8(codePoint, out); });
     return bytes;
 }
-

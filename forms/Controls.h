@@ -69,10 +69,19 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
 
-    // Places the control on its parent in pixels, after the layout has been scaled.
-    virtual void SetBounds(const TRect& bounds) = 0;
+    // The place on the parent in pixels, once the layout has been scaled.
+    const TRect& Bounds() const { return bounds_; }
+    void SetBounds(const TRect& bounds)
+    {
+        bounds_ = bounds;
+        BoundsChanged();
+    }
+
     virtual void SetFocus() = 0;
     virtual bool Focused() const = 0;
+
+protected:
+    virtual void BoundsChanged() = 0;
 
 private:
     TRect MoveTo(int left, int top) const
@@ -82,6 +91,7 @@ private:
 
     TForm& parent_;
     TRect designBounds_;
+    TRect bounds_;
     TAnchors anchors_ = akLeft | akTop;
     int tabOrder_ = 0;
 };

@@ -32,10 +32,38 @@ void TForm::DoCreate()
 void TForm::ApplyScaledLayout()
 {
     const int textHeight = ApplyFont();
-    SetClientSize(ScaleValue(designClientWidth_, textHeight, designTextHeight_),
-                  ScaleValue(designClientHeight_, textHeight, designTextHeight_));
+    scaledClient_ = {0, 0, ScaleValue(designClientWidth_, textHeight, designTextHeight_),
+                     ScaleValue(designClientHeight_, textHeight, designTextHeight_)};
+    SetClientSize(scaledClient_.Width(), scaledClient_.Height());
     for (TControl* control : controls_)
         control->SetBounds(ScaleRect(control->DesignBounds(), textHeight, designTextHeight_));
+}
+
+void TForm::ClientResized(int width, int height)
+{
+    const int dx = width - scaledClient_.Width();
+    const int dy = height - scaledClient_.Height();
+    if (dx == 0 && dy == 0)
+        return;
+    scaledClient_ = {0, 0, width, height};
+    for (TControl* control : controls_)
+    {
+        TRect bounds = control->Bounds();
+        const TAnchors anchors = control->Anchors();
+        if (anchors & akRight)
+        {
+            bounds.Right += dx;
+            if (!(anchors & akLeft))
+                bounds.Left += dx;
+        }
+        if (anchors & akBottom)
+        {
+            bounds.Bottom += dy;
+            if (!(anchors & akTop))
+                bounds.Top += dy;
+        }
+        control->SetBounds(bounds);
+    }
 }
 
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender)

@@ -58,6 +58,8 @@ public:
 
     void Show();
     void Close();
+    // Moves and sizes the controls by their anchors when the client area takes a new size.
+    void ClientResized(int width, int height);
     bool Visible() const;
 
     TNotifyEvent OnCreate;
@@ -89,6 +91,7 @@ private:
     int designPixelsPerInch_ = 96;
     int designTextHeight_ = 13;
     std::vector<TControl*> controls_;
+    TRect scaledClient_;
     std::unique_ptr<Native> native_;
 };
 

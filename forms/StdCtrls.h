@@ -48,7 +48,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
     bool WantReturns() const { return wantReturns_; }
-    void SetWantReturns(bool wantReturns) { wantReturns_ = wantReturns; }
+    void SetWantReturns(bool wantReturns);
     bool WantTabs() const { return wantTabs_; }
     void SetWantTabs(bool wantTabs);
     bool HideSelection() const { return hideSelection_; }
@@ -66,7 +66,6 @@ public:
     void SetSelection(int start, int length);
     void SelectAll();
 
-    void SetBounds(const TRect& bounds) override;
     void SetFocus() override;
     bool Focused() const override;
 
@@ -77,6 +76,9 @@ public:
 
     struct Native;
     Native& NativeControl() const { return *native_; }
+
+protected:
+    void BoundsChanged() override;
 
 private:
     friend class TStrings;

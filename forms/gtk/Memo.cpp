@@ -238,6 +238,11 @@ void TMemo::SetWordWrap(bool wordWrap)
     SetScrollBars(scrollBars_);
 }
 
+void TMemo::SetWantReturns(bool wantReturns)
+{
+    wantReturns_ = wantReturns;
+}
+
 void TMemo::SetWantTabs(bool wantTabs)
 {
     wantTabs_ = wantTabs;
@@ -309,8 +314,9 @@ void TMemo::SelectAll()
     gtk_text_buffer_select_range(native_->buffer, &start, &end);
 }
 
-void TMemo::SetBounds(const TRect& bounds)
+void TMemo::BoundsChanged()
 {
+    const TRect& bounds = Bounds();
     gtk_fixed_move(GTK_FIXED(Parent().NativeWindow().fixed), native_->scrolled, bounds.Left,
                    bounds.Top);
     gtk_widget_set_size_request(native_->scrolled, bounds.Width(), bounds.Height());

@@ -1,0 +1,213 @@
+#include "FormNative.h"
+#include "MemoNative.h"
+#include "Wide.h"
+#include "forms/Geometry.h"
+
+#include <string>
+#include <utility>
+
+namespace
+{
+
+constexpr wchar_t FormClass[] = L"KelvornForm";
+
+TForm* FormOf(HWND window)
+{
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// A dialog frame's system menu holds only Move and Close.
+void TrimSystemMenu(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
+LRESULT ColorOfMemo(HWND control, HDC dc)
+{
+    TMemo* memo = MemoOf(control);
+    if (memo == nullptr)
+        return 0;
+    const int brush = memo->Color() == TColor::clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(brush));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(brush));
+}
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TForm* form = FormOf(window);
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message)
+    {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE)
+            if (TMemo* memo = MemoOf(reinterpret_cast<HWND>(lParam)))
+                memo->Change();
+        return 0;
+    case WM_NEXTDLGCTL:
+        // The dialog keys of the message loop ask the form to move the focus.
+        if (HWND next = GetNextDlgTabItem(window, GetFocus(), wParam != 0))
+            SetFocus(next);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        if (const LRESULT brush =
+                ColorOfMemo(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+            return brush;
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            form->ClientResized(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_CLOSE:
+        form->Close();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterFormClass()
+{
+    static const bool registered = []
+    {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = FormProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        // The application's icon serves the task bar and the window switcher; the dialog frame
+        // shows none in the title bar.
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = FormClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD DialogExStyle =
+    WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+
+} // namespace
+
+bool IsFormWindow(HWND window)
+{
+    wchar_t name[32];
+    return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, FormClass) == 0;
+}
+
+TForm::Native::Native(TForm& owner)
+{
+    RegisterFormClass();
+    window = CreateWindowExW(DialogExStyle, FormClass, L"", DialogStyle, 0, 0, 0, 0, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        throw std::runtime_error("Cannot create the window (error " +
+                                 std::to_string(GetLastError()) + ")");
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
+    TrimSystemMenu(window);
+}
+
+TForm::Native::~Native()
+{
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+}
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(std::make_unique<Native>(*this)) {}
+
+TForm::~TForm()
+{
+    // The controls' windows are children of the form's: they go first.
+    DestroyComponents();
+}
+
+void TForm::SetCaption(std::u16string caption)
+{
+    caption_ = std::move(caption);
+    SetWindowTextW(native_->window, WideOf(caption_));
+}
+
+int TForm::ApplyFont()
+{
+    // The layout's font height is for 96 pixels per inch; the screen may have more.
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    const int height = MulDiv(font_.Height, pixelsPerInch, designPixelsPerInch_);
+    const std::wstring face = WideFromUtf8(font_.Name);
+    native_->font.reset(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+    HGDIOBJ previous = SelectObject(screen, native_->font.get());
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+
+    SendMessageW(native_->window, WM_SETFONT, reinterpret_cast<WPARAM>(native_->font.get()), FALSE);
+    for (TControl* control : controls_)
+        if (auto* memo = dynamic_cast<TMemo*>(control))
+            SendMessageW(memo->NativeControl().edit, WM_SETFONT,
+                         reinterpret_cast<WPARAM>(native_->font.get()), FALSE);
+    return zero.cy;
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(native_->window, GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(native_->window, GWL_EXSTYLE)));
+    SetWindowPos(native_->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TForm::ClientRect() const
+{
+    RECT client;
+    GetClientRect(native_->window, &client);
+    return {client.left, client.top, client.right, client.bottom};
+}
+
+void TForm::Show()
+{
+    if (!std::exchange(native_->placed, true))
+    {
+        RECT outer;
+        GetWindowRect(native_->window, &outer);
+        TPoint origin{designLeft_, designTop_};
+        if (position_ == TPosition::poDesktopCenter)
+        {
+            const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+            const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+            const TRect desktop{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+            origin =
+                DesktopCenteredOrigin(desktop, outer.right - outer.left, outer.bottom - outer.top);
+        }
+        SetWindowPos(native_->window, nullptr, origin.X, origin.Y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(native_->window, SW_SHOW);
+    SetForegroundWindow(native_->window);
+    if (!IsChild(native_->window, GetFocus()))
+        if (HWND first = GetNextDlgTabItem(native_->window, nullptr, FALSE))
+            SetFocus(first);
+}
+
+void TForm::Close()
+{
+    ShowWindow(native_->window, SW_HIDE);
+    if (Application->MainForm() == this)
+        PostQuitMessage(0);
+}
+
+bool TForm::Visible() const
+{
+    return IsWindowVisible(native_->window) != FALSE;
+}

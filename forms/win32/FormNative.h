@@ -1,0 +1,26 @@
+#pragma once
+
+#include "forms/Forms.h"
+
+#include <windows.h>
+
+struct FontDeleter
+{
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+
+// A form is a top-level window of our own class; it reaches its TForm through GWLP_USERDATA.
+struct TForm::Native
+{
+    explicit Native(TForm& owner);
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    HWND window;
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font;
+    bool placed = false;
+};
+
+// Whether the window is one of our forms, whose dialog keys the message loop must handle.
+bool IsFormWindow(HWND window);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/StdCtrls.h"
+
+#include <windows.h>
+
+// A memo is a multi-line EDIT control; it reaches its TMemo through GWLP_USERDATA.
+struct TMemo::Native
+{
+    explicit Native(TMemo& owner);
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    // Styles fixed at creation need a new control: the text and selection carry over.
+    void Recreate();
+
+    TMemo& owner;
+    HWND edit = nullptr;
+};
+
+TMemo* MemoOf(HWND control);

@@ -1,0 +1,33 @@
+#include "forms/Platform.h"
+
+#include "Wide.h"
+
+#include <vector>
+#include <windows.h>
+
+std::string Platform::ExecutablePath()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;)
+    {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size())
+        {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length),
+                                                 nullptr, 0, nullptr, nullptr);
+            std::string utf8(static_cast<std::size_t>(size), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length), utf8.data(),
+                                size, nullptr, nullptr);
+            return utf8;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void Platform::ShowErrorMessage(const std::string& title, const std::string& message)
+{
+    const std::wstring wideTitle = WideFromUtf8(title);
+    const std::wstring wideMessage = WideFromUtf8(message);
+    MessageBoxW(GetActiveWindow(), wideMessage.c_str(), wideTitle.c_str(), MB_ICONERROR | MB_OK);
+}
