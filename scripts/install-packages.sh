@@ -11,7 +11,7 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest
 )
 
 wanted=()

@@ -3,8 +3,14 @@
 # on a private X server, so that they neither need nor disturb a desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh linux
+bash scripts/install-packages.sh linux windows
+
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --preset linux
+
+# The shipped 32-bit Windows executable, checked as a file: these machines cannot run it.
+cmake --preset windows-i686 -DKELVORN_TESTS=OFF >/dev/null
+cmake --build --preset windows-i686
+bash tests/windows/executable_test.sh build/windows-i686/app/Kelvorn.exe
