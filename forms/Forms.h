@@ -51,8 +51,6 @@ public:
     void SetPixelsPerInch(int pixelsPerInch) { designPixelsPerInch_ = pixelsPerInch; }
     void SetTextHeight(int textHeight) { designTextHeight_ = textHeight; }
 
-    // The client area in pixels, after scaling.
-    TRect ClientRect() const;
     const std::vector<TControl*>& Controls() const { return controls_; }
     void InsertControl(TControl& control) { controls_.push_back(&control); }
 
@@ -60,7 +58,6 @@ public:
     void Close();
     // Moves and sizes the controls by their anchors when the client area takes a new size.
     void ClientResized(int width, int height);
-    bool Visible() const;
 
     TNotifyEvent OnCreate;
 

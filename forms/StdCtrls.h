@@ -64,7 +64,6 @@ public:
     int SelStart() const;
     int SelLength() const;
     void SetSelection(int start, int length);
-    void SelectAll();
 
     void SetFocus() override;
     bool Focused() const override;

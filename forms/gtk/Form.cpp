@@ -148,13 +148,6 @@ void TForm::SetClientSize(int width, int height)
     gtk_widget_set_size_request(GTK_WIDGET(native_->fixed), width, height);
 }
 
-TRect TForm::ClientRect() const
-{
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(GTK_WIDGET(native_->fixed), &allocation);
-    return {0, 0, allocation.width, allocation.height};
-}
-
 void TForm::Show()
 {
     if (!std::exchange(native_->placed, true))
@@ -181,9 +174,4 @@ void TForm::Show()
 void TForm::Close()
 {
     gtk_window_close(native_->window);
-}
-
-bool TForm::Visible() const
-{
-    return gtk_widget_get_visible(GTK_WIDGET(native_->window));
 }

@@ -306,14 +306,6 @@ void TMemo::SetSelection(int start, int length)
     gtk_text_buffer_select_range(native_->buffer, &to, &from);
 }
 
-void TMemo::SelectAll()
-{
-    GtkTextIter start;
-    GtkTextIter end;
-    gtk_text_buffer_get_bounds(native_->buffer, &start, &end);
-    gtk_text_buffer_select_range(native_->buffer, &start, &end);
-}
-
 void TMemo::BoundsChanged()
 {
     const TRect& bounds = Bounds();

@@ -167,13 +167,6 @@ void TForm::SetClientSize(int width, int height)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TRect TForm::ClientRect() const
-{
-    RECT client;
-    GetClientRect(native_->window, &client);
-    return {client.left, client.top, client.right, client.bottom};
-}
-
 void TForm::Show()
 {
     if (!std::exchange(native_->placed, true))
@@ -205,9 +198,4 @@ void TForm::Close()
     ShowWindow(native_->window, SW_HIDE);
     if (Application->MainForm() == this)
         PostQuitMessage(0);
-}
-
-bool TForm::Visible() const
-{
-    return IsWindowVisible(native_->window) != FALSE;
 }

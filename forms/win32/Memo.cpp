@@ -17,8 +17,6 @@ namespace
 DWORD StyleOf(const TMemo& memo)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
-    if (memo.ReadOnly())
-        style |= ES_READONLY;
     if (memo.WantReturns())
         style |= ES_WANTRETURN;
     if (!memo.HideSelection())
@@ -41,7 +39,7 @@ DWORD StyleOf(const TMemo& memo)
 
 TMemo::Native::Native(TMemo& memo) : owner(memo)
 {
-    Recreate();
+    Restyle();
 }
 
 TMemo::Native::~Native()
@@ -49,19 +47,26 @@ TMemo::Native::~Native()
     DestroyWindow(edit);
 }
 
-void TMemo::Native::Recreate()
+void TMemo::Native::Restyle()
 {
+    const DWORD newStyle = StyleOf(owner);
+    const DWORD newExStyle = owner.BorderStyle() == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
+    if (edit != nullptr && newStyle == style && newExStyle == exStyle)
+        return;
+    style = newStyle;
+    exStyle = newExStyle;
+
     const HWND parent = owner.Parent().NativeWindow().window;
     const TRect& bounds = owner.Bounds();
     const HWND created =
-        CreateWindowExW(owner.BorderStyle() == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0,
-                        L"EDIT", L"", StyleOf(owner), bounds.Left, bounds.Top, bounds.Width(),
+        CreateWindowExW(exStyle, L"EDIT", L"", style, bounds.Left, bounds.Top, bounds.Width(),
                         bounds.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created == nullptr)
         throw std::runtime_error("Cannot create the text box (error " +
                                  std::to_string(GetLastError()) + ")");
     // The edit control's own limit would cut a long paste short.
     SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(created, EM_SETREADONLY, owner.ReadOnly(), 0);
     if (edit != nullptr)
     {
         SendMessageW(created, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
@@ -117,19 +122,19 @@ void TMemo::SetReadOnly(bool readOnly)
 void TMemo::SetScrollBars(TScrollStyle scrollBars)
 {
     scrollBars_ = scrollBars;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 void TMemo::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 void TMemo::SetWantReturns(bool wantReturns)
 {
     wantReturns_ = wantReturns;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 void TMemo::SetWantTabs(bool wantTabs)
@@ -140,13 +145,13 @@ void TMemo::SetWantTabs(bool wantTabs)
 void TMemo::SetHideSelection(bool hideSelection)
 {
     hideSelection_ = hideSelection;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 void TMemo::SetTabStop(bool tabStop)
 {
     tabStop_ = tabStop;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 void TMemo::SetColor(TColor color)
@@ -158,7 +163,7 @@ void TMemo::SetColor(TColor color)
 void TMemo::SetBorderStyle(TBorderStyle borderStyle)
 {
     borderStyle_ = borderStyle;
-    native_->Recreate();
+    native_->Restyle();
 }
 
 int TMemo::SelStart() const
@@ -180,11 +185,6 @@ int TMemo::SelLength() const
 void TMemo::SetSelection(int start, int length)
 {
     SendMessageW(native_->edit, EM_SETSEL, start, start + length);
-}
-
-void TMemo::SelectAll()
-{
-    SendMessageW(native_->edit, EM_SETSEL, 0, -1);
 }
 
 void TMemo::BoundsChanged()

@@ -12,11 +12,14 @@ struct TMemo::Native
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
-    // Styles fixed at creation need a new control: the text and selection carry over.
-    void Recreate();
+    // Styles fixed at creation need a new control when they change: the text and selection
+    // carry over.
+    void Restyle();
 
     TMemo& owner;
     HWND edit = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
 };
 
 TMemo* MemoOf(HWND control);

@@ -4,17 +4,7 @@
 #   executable_test.sh path/to/Kelvorn.exe    (needs MinGW-w64 binutils and icoutils)
 set -euo pipefail
 exe=$1
-passes=0
-failures=0
-check() { # what expected actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    printf 'FAILED: %s\n  expected: %s\n  got:      %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../check.sh"
 
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 check "32-bit x86" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
@@ -45,5 +35,4 @@ check "icon images: 16, 24, 32, 48 and 256, all 32 bits" \
   "$(icotool -l "$scratch/main.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2x\3/' | tr '\n' ' ' | sed 's/ $//')"
 check "256 stored as PNG" "PNG" "$(wrestool -x --raw --type=3 --name=5 "$exe" | head -c 4 | tail -c 3)"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+report

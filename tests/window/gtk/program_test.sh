@@ -5,17 +5,7 @@
 set -euo pipefail
 kelvorn=$1
 send_close=$2
-passes=0
-failures=0
-check() { # what expected actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAILED: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../../check.sh"
 
 "$kelvorn" &
 pid=$!
@@ -54,5 +44,4 @@ done
 wait "$pid" || status=$?
 check "exit code after closing" 0 "$status"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+report
