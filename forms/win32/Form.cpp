@@ -35,6 +35,14 @@ LRESULT ColorOfMemo(HWND control, HDC dc)
     return reinterpret_cast<LRESULT>(GetSysColorBrush(brush));
 }
 
+void FocusLastControl(HWND window, HWND lastFocus)
+{
+    if (lastFocus == nullptr || !IsChild(window, lastFocus))
+        lastFocus = GetNextDlgTabItem(window, nullptr, FALSE);
+    if (lastFocus != nullptr)
+        SetFocus(lastFocus);
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TForm* form = FormOf(window);
@@ -58,6 +66,22 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 ColorOfMemo(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
             return brush;
         break;
+    case WM_ACTIVATE:
+        // Like a dialog, the window gives the focus back to the control that had it when the
+        // user returns to it, from another window or from a message box.
+        if (LOWORD(wParam) == WA_INACTIVE)
+        {
+            if (IsChild(window, GetFocus()))
+                form->NativeWindow().lastFocus = GetFocus();
+        }
+        else
+        {
+            FocusLastControl(window, form->NativeWindow().lastFocus);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        FocusLastControl(window, form->NativeWindow().lastFocus);
+        return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             form->ClientResized(LOWORD(lParam), HIWORD(lParam));
@@ -189,8 +213,7 @@ void TForm::Show()
     ShowWindow(native_->window, SW_SHOW);
     SetForegroundWindow(native_->window);
     if (!IsChild(native_->window, GetFocus()))
-        if (HWND first = GetNextDlgTabItem(native_->window, nullptr, FALSE))
-            SetFocus(first);
+        FocusLastControl(native_->window, native_->lastFocus);
 }
 
 void TForm::Close()

@@ -20,6 +20,7 @@ struct TForm::Native
     HWND window;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font;
     bool placed = false;
+    HWND lastFocus = nullptr; // the control to focus when the window is active again
 };
 
 // Whether the window is one of our forms, whose dialog keys the message loop must handle.

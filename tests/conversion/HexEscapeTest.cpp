@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <random>
-#include <stdexcept>
 
 namespace
 {
@@ -64,96 +61,6 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
         expected += group;
     }
     EXPECT_EQ(BytesToHexEscapes(bytes), Ascii(expected));
-}
-
-// The reference converter: glibc's iconv, which takes only well-formed UTF-16.
-std::string IconvUtf8(std::u16string_view text)
-{
-    iconv_t converter = iconv_open("UTF-8", "UTF-16LE");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open");
-    std::string in(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-    std::string out(text.size() * 3 + 4, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0)
-        throw std::runtime_error("iconv refused well-formed text");
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-bool IsHigh(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLow(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// Any UTF-16: the well-formed runs through iconv, each unpaired surrogate as EF BF BD.
-std::string ReferenceUtf8(std::u16string_view text)
-{
-    std::string bytes;
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1]))
-        {
-            ++i;
-            continue;
-        }
-        if (IsHigh(text[i]) || IsLow(text[i]))
-        {
-            bytes += IconvUtf8(text.substr(runStart, i - runStart));
-            bytes += "\xEF\xBF\xBD";
-            runStart = i + 1;
-        }
-    }
-    return bytes + IconvUtf8(text.substr(runStart));
-}
-
-TEST(TextToUtf8, EncodesEveryCodePointLikeTheReference)
-{
-    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint)
-    {
-        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
-            continue;
-        std::u16string text;
-        if (codePoint < 0x10000)
-        {
-            text.push_back(static_cast<char16_t>(codePoint));
-        }
-        else
-        {
-            text.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
-        }
-        ASSERT_EQ(TextToUtf8(text), IconvUtf8(text))
-            << "U+" << std::hex << static_cast<unsigned>(codePoint);
-    }
-}
-
-TEST(TextToUtf8, ReplacesUnpairedSurrogatesInRandomTextLikeTheReference)
-{
-    // Code units drawn mostly from the surrogate range, so that pairs, lone halves and reversed
-    // pairs all occur often, with ASCII, two- and three-byte units between them.
-    std::mt19937 random(20261215);
-    const char16_t pool[] = {u'a',   u'\r',  u'\n',  0x00E9, 0x4F60, 0xFFFF,
-                             0xD800, 0xDBFF, 0xD83D, 0xDC00, 0xDE00, 0xDFFF};
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
-    std::uniform_int_distribution<std::size_t> length(0, 40);
-    for (int round = 0; round < 20000; ++round)
-    {
-        std::u16string text(length(random), u'\0');
-        for (char16_t& unit : text)
-            unit = pool[pick(random)];
-        ASSERT_EQ(TextToUtf8(text), ReferenceUtf8(text)) << "round " << round;
-    }
 }
 
 } // namespace

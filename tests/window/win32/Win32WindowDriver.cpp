@@ -1,0 +1,247 @@
+#include "FormNative.h"
+#include "Wide.h"
+#include "WindowDriver.h"
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+HWND activeWindow = nullptr;
+
+WORD VirtualKeyOf(Key key)
+{
+    switch (key)
+    {
+    case Key::Enter:
+        return VK_RETURN;
+    case Key::Tab:
+        return VK_TAB;
+    case Key::Backspace:
+        return VK_BACK;
+    case Key::Delete:
+        return VK_DELETE;
+    case Key::Home:
+        return VK_HOME;
+    case Key::End:
+        return VK_END;
+    case Key::Left:
+        return VK_LEFT;
+    case Key::A:
+        return 'A';
+    case Key::C:
+        return 'C';
+    case Key::V:
+        return 'V';
+    case Key::X:
+        return 'X';
+    case Key::Z:
+        return 'Z';
+    }
+    throw std::logic_error("no such key");
+}
+
+bool IsExtended(WORD key)
+{
+    return key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_LEFT;
+}
+
+INPUT KeyInput(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtended(key) ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+INPUT CharacterInput(wchar_t unit, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = unit;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+// Input goes through the system's queue to the focused window, as the keyboard's would.
+void Send(std::vector<INPUT> inputs)
+{
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+        throw std::runtime_error("SendInput failed");
+    WindowDriver::Settle();
+}
+
+template <class Condition> bool WaitUntil(Condition done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+void WindowDriver::Activate(TForm& form)
+{
+    activeWindow = form.NativeWindow().window;
+    form.Show();
+    if (!WaitUntil(
+            []
+            { return GetForegroundWindow() == activeWindow && IsChild(activeWindow, GetFocus()); }))
+        throw std::runtime_error("the window did not become active");
+    Settle();
+}
+
+void WindowDriver::PressKey(Key key, Modifiers modifiers)
+{
+    std::vector<INPUT> inputs;
+    if (modifiers.control)
+        inputs.push_back(KeyInput(VK_CONTROL, false));
+    if (modifiers.shift)
+        inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(VirtualKeyOf(key), false));
+    inputs.push_back(KeyInput(VirtualKeyOf(key), true));
+    if (modifiers.shift)
+        inputs.push_back(KeyInput(VK_SHIFT, true));
+    if (modifiers.control)
+        inputs.push_back(KeyInput(VK_CONTROL, true));
+    Send(std::move(inputs));
+}
+
+void WindowDriver::Type(std::u16string_view text)
+{
+    for (const char16_t unit : text)
+        Send({CharacterInput(static_cast<wchar_t>(unit), false),
+              CharacterInput(static_cast<wchar_t>(unit), true)});
+}
+
+void WindowDriver::SetClipboard(std::string_view utf8)
+{
+    const std::wstring text = WideFromUtf8(utf8);
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr))
+        throw std::runtime_error("OpenClipboard failed");
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+std::string WindowDriver::Clipboard()
+{
+    if (!OpenClipboard(nullptr))
+        throw std::runtime_error("OpenClipboard failed");
+    std::string utf8;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT))
+    {
+        const auto* text = static_cast<const wchar_t*>(GlobalLock(memory));
+        const int length = lstrlenW(text);
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+        utf8.resize(static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+        GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return utf8;
+}
+
+// Input from SendInput reaches the queue a little later: the queue counts as settled once it
+// has stayed empty for a few milliseconds.
+void WindowDriver::Settle()
+{
+    for (int quietRounds = 0; quietRounds < 5;)
+    {
+        if (GetQueueStatus(QS_ALLINPUT) != 0)
+        {
+            Application->ProcessMessages();
+            quietRounds = 0;
+        }
+        else
+        {
+            ++quietRounds;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool WindowDriver::SettleUntil(const std::function<bool()>& condition)
+{
+    return WaitUntil(condition);
+}
+
+namespace
+{
+
+WindowDriver::MessageBoxSeen* pendingSeen = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+{
+    wchar_t name[16];
+    if (IsWindowVisible(window) && GetClassNameW(window, name, 16) > 0 &&
+        lstrcmpW(name, L"#32770") == 0)
+    {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string Utf8Of(const std::u16string& text)
+{
+    std::string utf8;
+    for (const char16_t unit : text)
+        utf8 += static_cast<char>(unit < 0x80 ? unit : '?');
+    return utf8;
+}
+
+// The message box's icon control: 20 on Windows, 0x440 in Wine's template.
+bool ShowsErrorIcon(HWND box)
+{
+    const HICON error = LoadIconW(nullptr, IDI_ERROR);
+    for (const int id : {20, 0x440})
+        if (HWND icon = GetDlgItem(box, id))
+            if (reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)) == error)
+                return true;
+    return false;
+}
+
+void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr || pendingSeen == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    WindowDriver::MessageBoxSeen& seen = *std::exchange(pendingSeen, nullptr);
+    seen.shown = true;
+    seen.title = Utf8Of(WindowText(box));
+    seen.text = Utf8Of(WindowText(GetDlgItem(box, 0xFFFF)));
+    seen.errorIcon = ShowsErrorIcon(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+void WindowDriver::CloseNextMessageBox(MessageBoxSeen& seen)
+{
+    pendingSeen = &seen;
+    SetTimer(nullptr, 0, 20, CloseMessageBox);
+}
