@@ -14,3 +14,9 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
 cmake --preset windows-i686 -DKELVORN_TESTS=OFF >/dev/null
 cmake --build --preset windows-i686
 bash tests/windows/executable_test.sh build/windows-i686/app/Kelvorn.exe
+
+# The same source for x86_64, whose tests run under Wine on a private X server.
+cmake --preset windows-x86_64 >/dev/null
+cmake --build --preset windows-x86_64
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+  scripts/wine-session.sh ctest --preset windows-x86_64

@@ -1,4 +1,4 @@
-# The Wine settings of the Windows tests; sourced by wine-prefix.sh and wine-run.sh.
+# The Wine settings of the Windows tests; sourced by wine-session.sh and wine-run.sh.
 # Debian 12's plain `wine` always tries the 32-bit loader: use the 64-bit one directly.
 export WINEPREFIX=${KELVORN_WINEPREFIX:-$(realpath -m "$(dirname "${BASH_SOURCE[0]}")/../build/wine-prefix")}
 export WINEDEBUG=${WINEDEBUG:--all}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command inside a Wine session for the Windows tests: prepares the prefix once (Tahoma
+# and Marlett as on Windows, CJK faces mapped to an installed CJK font), keeps the Wine server
+# up while the command runs so that each program starts quickly, and ends the session after.
+#   wine-session.sh COMMAND [ARGUMENT...]    (needs DISPLAY)
+set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
+
+# Wine's services inherit the output of whoever starts the session: keep them detached.
+quietly() { "$@" </dev/null >/dev/null 2>&1; }
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  quietly "$WINE" wineboot --init
+  quietly "$WINESERVER" -w
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  replacements=$(mktemp --suffix=.reg)
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in SimSun NSimSun "Microsoft YaHei" SimHei; do
+      printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
+    done
+  } >"$replacements"
+  quietly "$WINE" regedit "$replacements"
+  rm -f "$replacements"
+  quietly "$WINESERVER" -w
+fi
+
+quietly "$WINESERVER" -p
+trap 'quietly "$WINESERVER" -k || true' EXIT
+# A first program brings up the session's desktop before any test needs it.
+quietly "$WINE" wineboot || true
+quietly "$WINE" cmd /c exit || true
+"$@"
