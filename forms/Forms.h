@@ -20,6 +20,13 @@ enum class TPosition
     poDesktopCenter, // centred on the rectangle spanning all monitors, once, at first show
 };
 
+enum class TWindowState
+{
+    wsNormal,
+    wsMinimized, // shown minimised, without taking the focus
+    wsMaximized,
+};
+
 class TForm : public TComponent
 {
 public:
@@ -42,6 +49,9 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     TColor Color() const { return color_; }
     void SetColor(TColor color) { color_ = color; }
+    TWindowState WindowState() const { return windowState_; }
+    // Takes effect when the form is shown.
+    void SetWindowState(TWindowState windowState) { windowState_ = windowState; }
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     void SetClientWidth(int width) { designClientWidth_ = width; }
@@ -80,6 +90,7 @@ private:
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TPosition position_ = TPosition::poDesigned;
     TColor color_ = TColor::clBtnFace;
+    TWindowState windowState_ = TWindowState::wsNormal;
     TFont font_;
     int designClientWidth_ = 320;
     int designClientHeight_ = 240;

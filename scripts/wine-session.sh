@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wine session for the Windows tests: prepares the prefix once (Tahoma
-# and Marlett as on Windows, CJK faces mapped to an installed CJK font), keeps the Wine server
+# and Marlett as on Windows, CJK faces mapped to an installed CJK font, Wine as the window
+# manager), keeps the Wine server
 # up while the command runs so that each program starts quickly, and ends the session after.
 #   wine-session.sh COMMAND [ARGUMENT...]    (needs DISPLAY)
 set -euo pipefail
@@ -23,6 +24,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     for face in SimSun NSimSun "Microsoft YaHei" SimHei; do
       printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
     done
+    # No window manager runs here: Wine draws the frames and does what one would do (place,
+    # maximise, minimise) itself.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
   } >"$replacements"
   quietly "$WINE" regedit "$replacements"
   rm -f "$replacements"

@@ -167,8 +167,13 @@ void TForm::Show()
             gtk_window_move(native_->window, designLeft_, designTop_);
         }
     }
+    if (windowState_ == TWindowState::wsMaximized)
+        gtk_window_maximize(native_->window);
     gtk_widget_show_all(GTK_WIDGET(native_->window));
-    gtk_window_present(native_->window);
+    if (windowState_ == TWindowState::wsMinimized)
+        gtk_window_iconify(native_->window);
+    else
+        gtk_window_present(native_->window);
 }
 
 void TForm::Close()

@@ -36,14 +36,13 @@ void TApplication::Run()
 {
     if (mainForm_ == nullptr)
         return;
-    const HWND window = mainForm_->NativeWindow().window;
     switch (StartupShowCommand())
     {
     case SW_SHOWMAXIMIZED:
-        ShowWindow(window, SW_SHOWMAXIMIZED);
+        mainForm_->SetWindowState(TWindowState::wsMaximized);
         break;
     case SW_SHOWMINNOACTIVE:
-        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        mainForm_->SetWindowState(TWindowState::wsMinimized);
         break;
     default:
         break;

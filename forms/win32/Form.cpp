@@ -16,12 +16,17 @@ TForm* FormOf(HWND window)
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-// A dialog frame's system menu holds only Move and Close.
+// A dialog frame's system menu holds only Move and Close, whatever else the system put in it.
 void TrimSystemMenu(HWND window)
 {
     HMENU menu = GetSystemMenu(window, FALSE);
-    for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
-        DeleteMenu(menu, command, MF_BYCOMMAND);
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i)
+    {
+        const UINT command = GetMenuItemID(menu, i) & 0xFFF0;
+        if (command != SC_MOVE && command != SC_CLOSE)
+            DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    InsertMenuW(menu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
 }
 
 LRESULT ColorOfMemo(HWND control, HDC dc)
@@ -103,9 +108,8 @@ void RegisterFormClass()
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = FormProcedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        // The application's icon serves the task bar and the window switcher; the dialog frame
-        // shows none in the title bar.
-        windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+        // No icon: a dialog frame shows none, and the shell shows the executable's own
+        // MAINICON for the window's task bar button.
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         windowClass.lpszClassName = FormClass;
@@ -114,7 +118,7 @@ void RegisterFormClass()
     (void)registered;
 }
 
-constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD DialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD DialogExStyle =
     WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 
@@ -191,12 +195,39 @@ void TForm::SetClientSize(int width, int height)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace
+{
+
+int ShowCommandOf(TWindowState state)
+{
+    switch (state)
+    {
+    case TWindowState::wsMinimized:
+        return SW_SHOWMINNOACTIVE;
+    case TWindowState::wsMaximized:
+        return SW_SHOWMAXIMIZED;
+    case TWindowState::wsNormal:
+        break;
+    }
+    return SW_SHOWNORMAL;
+}
+
+} // namespace
+
 void TForm::Show()
 {
+    const HWND window = native_->window;
     if (!std::exchange(native_->placed, true))
     {
+        // The normal position and the state together, so that a maximised or minimised start
+        // still restores to the place the layout asks for.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(window, &placement);
         RECT outer;
-        GetWindowRect(native_->window, &outer);
+        GetWindowRect(window, &outer);
+        const int width = outer.right - outer.left;
+        const int height = outer.bottom - outer.top;
         TPoint origin{designLeft_, designTop_};
         if (position_ == TPosition::poDesktopCenter)
         {
@@ -204,16 +235,26 @@ void TForm::Show()
             const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
             const TRect desktop{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                 top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-            origin =
-                DesktopCenteredOrigin(desktop, outer.right - outer.left, outer.bottom - outer.top);
+            origin = DesktopCenteredOrigin(desktop, width, height);
         }
-        SetWindowPos(native_->window, nullptr, origin.X, origin.Y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The normal position is in work-area coordinates.
+        RECT workArea;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+        placement.rcNormalPosition = {origin.X - workArea.left, origin.Y - workArea.top,
+                                      origin.X - workArea.left + width,
+                                      origin.Y - workArea.top + height};
+        placement.showCmd = static_cast<UINT>(ShowCommandOf(windowState_));
+        SetWindowPlacement(window, &placement);
     }
-    ShowWindow(native_->window, SW_SHOW);
-    SetForegroundWindow(native_->window);
-    if (!IsChild(native_->window, GetFocus()))
-        FocusLastControl(native_->window, native_->lastFocus);
+    else
+    {
+        ShowWindow(window, SW_SHOW);
+    }
+    if (windowState_ == TWindowState::wsMinimized)
+        return;
+    SetForegroundWindow(window);
+    if (!IsChild(window, GetFocus()))
+        FocusLastControl(window, native_->lastFocus);
 }
 
 void TForm::Close()

@@ -1,0 +1,173 @@
+// Kelvorn.exe as Windows starts it: its frame, system menu, start-up show command, and its exit
+// code when the window is closed. Runs beside the program it starts.
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring own(path, length);
+    return own.substr(0, own.find_last_of(L"\\/") + 1) + L"Kelvorn.exe";
+}
+
+struct FoundWindow
+{
+    DWORD processId;
+    HWND window;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM data)
+{
+    auto& found = *reinterpret_cast<FoundWindow*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t name[32];
+    if (processId == found.processId && GetClassNameW(window, name, 32) > 0 &&
+        lstrcmpW(name, L"KelvornForm") == 0 && IsWindowVisible(window))
+    {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The program, started with a show command (or none), and its window once it is up.
+class Program
+{
+public:
+    explicit Program(int showCommand)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (showCommand >= 0)
+        {
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(showCommand);
+        }
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process_))
+            throw std::runtime_error("cannot start Kelvorn.exe");
+        FoundWindow found{process_.dwProcessId, nullptr};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (found.window == nullptr && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&found));
+        }
+        window = found.window;
+        // Let the program finish showing itself before it is looked at.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    ~Program()
+    {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    // Closes the window as its close button does and returns the exit code.
+    DWORD CloseAndWait()
+    {
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+            return STILL_ACTIVE;
+        DWORD exitCode = STILL_ACTIVE;
+        GetExitCodeProcess(process_.hProcess, &exitCode);
+        return exitCode;
+    }
+
+    HWND window = nullptr;
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+std::vector<HWND> EditBoxes(HWND window)
+{
+    std::vector<HWND> boxes;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        boxes.push_back(child);
+    return boxes;
+}
+
+TEST(Program, ShowsAFixedDialogCentredOnTheDesktopAndExitsWithZeroWhenClosed)
+{
+    Program program(-1);
+    ASSERT_NE(program.window, nullptr);
+
+    wchar_t caption[32];
+    GetWindowTextW(program.window, caption, 32);
+    EXPECT_STREQ(caption, L"Kelvorn");
+
+    const LONG style = GetWindowLongW(program.window, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(program.window, GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(exStyle & WS_EX_DLGMODALFRAME) << "a dialog frame shows no icon";
+
+    // Tahoma's "0" is 13 pixels high, as the layout was made for: no scaling.
+    RECT client;
+    GetClientRect(program.window, &client);
+    EXPECT_EQ(client.right, 671);
+    EXPECT_EQ(client.bottom, 331);
+
+    RECT outer;
+    GetWindowRect(program.window, &outer);
+    const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    EXPECT_EQ(outer.left, desktopLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 -
+                              (outer.right - outer.left) / 2);
+    EXPECT_EQ(outer.top, desktopTop + GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 -
+                             (outer.bottom - outer.top) / 2);
+
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST(Program, StartsMaximisedWithTheBoxesKeepingTheirMargins)
+{
+    Program program(SW_SHOWMAXIMIZED);
+    ASSERT_NE(program.window, nullptr);
+    EXPECT_TRUE(IsZoomed(program.window));
+
+    RECT client;
+    GetClientRect(program.window, &client);
+    EXPECT_GT(client.right, 671);
+    const std::vector<HWND> boxes = EditBoxes(program.window);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (HWND box : boxes)
+    {
+        RECT bounds;
+        GetWindowRect(box, &bounds);
+        MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&bounds), 2);
+        EXPECT_EQ(bounds.left, 8);
+        EXPECT_EQ(client.right - bounds.right, 8);
+        EXPECT_EQ(bounds.bottom - bounds.top, 149);
+    }
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST(Program, StartsMinimisedWithoutTakingTheFocus)
+{
+    Program program(SW_SHOWMINNOACTIVE);
+    ASSERT_NE(program.window, nullptr);
+    EXPECT_TRUE(IsIconic(program.window));
+    EXPECT_NE(GetForegroundWindow(), program.window);
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+} // namespace
