@@ -11,7 +11,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --preset linux
 
 # The shipped 32-bit Windows executable, checked as a file: these machines cannot run it.
-cmake --preset windows-i686 -DKELVORN_TESTS=OFF >/dev/null
+cmake --preset windows-i686 >/dev/null
 cmake --build --preset windows-i686
 bash tests/windows/executable_test.sh build/windows-i686/app/Kelvorn.exe
 

@@ -2,6 +2,7 @@
 // owns the window, so it is read here rather than from outside.
 
 #include "FormNative.h"
+#include "MemoNative.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,16 @@ TEST(Win32Frame, CarriesNoIconOfItsOwn)
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HICONSM), 0);
     EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST(Win32Frame, BoxesHaveNoLengthLimitOfTheirOwn)
+{
+    // The edit control's default would cut a paste at 32,767 characters (30,000 under Wine).
+    const std::unique_ptr<TForm1> form = TForm::Create<TForm1>(nullptr);
+    for (TMemo* memo : {form->Memo1, form->Memo2})
+        EXPECT_GE(static_cast<unsigned long long>(
+                      SendMessageW(memo->NativeControl().edit, EM_GETLIMITTEXT, 0, 0)),
+                  0x7FFFFFFEull);
 }
 
 } // namespace
