@@ -13,14 +13,7 @@ std::string Platform::ExecutablePath()
         const DWORD length =
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size())
-        {
-            const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length),
-                                                 nullptr, 0, nullptr, nullptr);
-            std::string utf8(static_cast<std::size_t>(size), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(length), utf8.data(),
-                                size, nullptr, nullptr);
-            return utf8;
-        }
+            return Utf8FromWide({path.data(), length});
         path.resize(path.size() * 2);
     }
 }

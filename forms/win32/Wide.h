@@ -12,3 +12,4 @@ inline const wchar_t* WideOf(std::u16string_view text)
 
 std::u16string WindowText(void* window);
 std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);

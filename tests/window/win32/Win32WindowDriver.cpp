@@ -151,12 +151,7 @@ std::string WindowDriver::Clipboard()
     std::string utf8;
     if (HANDLE memory = GetClipboardData(CF_UNICODETEXT))
     {
-        const auto* text = static_cast<const wchar_t*>(GlobalLock(memory));
-        const int length = lstrlenW(text);
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-        utf8.resize(static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+        utf8 = Utf8FromWide(static_cast<const wchar_t*>(GlobalLock(memory)));
         GlobalUnlock(memory);
     }
     CloseClipboard();
@@ -206,10 +201,7 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
 
 std::string Utf8Of(const std::u16string& text)
 {
-    std::string utf8;
-    for (const char16_t unit : text)
-        utf8 += static_cast<char>(unit < 0x80 ? unit : '?');
-    return utf8;
+    return Utf8FromWide({WideOf(text), text.size()});
 }
 
 // The message box's icon control: 20 on Windows, 0x440 in Wine's template.
