@@ -1,0 +1,243 @@
+#include "TextLayout.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+
+constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
+
+// The characters that always end a line, as the platform's text engines treat them.
+bool IsLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
+           c == u'\u2028' || c == u'\u2029';
+}
+
+std::size_t LineBreakLength(std::u16string_view text, std::size_t index)
+{
+    return text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n' ? 2 : 1;
+}
+
+// A row may end after these; they hang past the width rather than being carried over.
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\u3000';
+}
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
+GlyphAdvances::GlyphAdvances(Measure measure) : measure_(std::move(measure))
+{
+    Clear();
+}
+
+void GlyphAdvances::Clear()
+{
+    ascii_.fill(-1);
+    others_.clear();
+}
+
+int GlyphAdvances::OfSlow(char32_t codePoint)
+{
+    const int advance = std::max(0, measure_(codePoint));
+    if (codePoint < ascii_.size())
+        ascii_[codePoint] = advance;
+    else
+        others_.emplace(codePoint, advance);
+    return advance;
+}
+
+TextLayout::TextLayout(GlyphAdvances::Measure measure) : advances_(std::move(measure))
+{
+    Wrap();
+}
+
+bool TextLayout::SetText(std::u16string text)
+{
+    if (text == text_)
+        return false;
+    text_ = std::move(text);
+    Wrap();
+    return true;
+}
+
+void TextLayout::SetWidth(int width)
+{
+    if (width == width_)
+        return;
+    width_ = width;
+    Wrap();
+}
+
+void TextLayout::ClearAdvances()
+{
+    advances_.Clear();
+    Wrap();
+}
+
+bool TextLayout::IsWrapped(std::size_t row) const
+{
+    return row + 1 < rows_.size() && rows_[row + 1].start == rows_[row].end;
+}
+
+// The advance of the character at index, which starts x into its row; length receives its
+// length in code units. A tab reaches the next tab stop, whose distance the backend gives as
+// the tab's advance.
+int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length)
+{
+    const char16_t c = text_[index];
+    length = 1;
+    if (c < 0x80)
+    {
+        const int advance = advances_.Of(c);
+        if (c == u'\t' && advance > 0)
+            return advance - x % advance;
+        return advance;
+    }
+    if (IsHighSurrogate(c) && index + 1 < text_.size() && IsLowSurrogate(text_[index + 1]))
+    {
+        length = 2;
+        return advances_.Of(0x10000 + ((char32_t(c) - 0xD800) << 10) +
+                            (char32_t(text_[index + 1]) - 0xDC00));
+    }
+    return advances_.Of(c);
+}
+
+// Greedy: a row takes characters while they fit, then ends after its last space, or, where it
+// has none, before the character that does not fit. Every row holds at least one character,
+// and a row never ends before a character of no width, which belongs to the one before it.
+void TextLayout::Wrap()
+{
+    rows_.clear();
+    const std::size_t size = text_.size();
+    std::size_t rowStart = 0;
+    std::size_t afterSpace = NoBreak;
+    int x = 0;
+    int xAfterSpace = 0;
+    std::size_t index = 0;
+    while (index < size)
+    {
+        const char16_t c = text_[index];
+        if (IsLineBreak(c))
+        {
+            rows_.push_back({rowStart, index});
+            index += LineBreakLength(text_, index);
+            rowStart = index;
+            afterSpace = NoBreak;
+            x = 0;
+            continue;
+        }
+        std::size_t length = 1;
+        const int advance = AdvanceAt(index, x, length);
+        if (IsSpace(c))
+        {
+            x += advance;
+            index += length;
+            afterSpace = index;
+            xAfterSpace = x;
+            continue;
+        }
+        if (x + advance > width_ && index > rowStart && advance > 0)
+        {
+            const std::size_t end = afterSpace != NoBreak ? afterSpace : index;
+            rows_.push_back({rowStart, end});
+            rowStart = end;
+            x = afterSpace != NoBreak ? x - xAfterSpace : 0;
+            afterSpace = NoBreak;
+        }
+        x += advance;
+        index += length;
+    }
+    rows_.push_back({rowStart, size});
+}
+
+std::size_t TextLayout::RowOf(TextPosition position) const
+{
+    const auto after = std::upper_bound(
+        rows_.begin(), rows_.end(), position.index,
+        [](std::size_t index, const TextRow& row) { return index < row.start; });
+    auto row = static_cast<std::size_t>(after - rows_.begin()) - 1;
+    // Inside a line break the position belongs to the row the break ends.
+    if (position.atRowEnd && row > 0 && rows_[row].start == position.index && IsWrapped(row - 1))
+        --row;
+    return row;
+}
+
+int TextLayout::XOf(TextPosition position)
+{
+    const TextRow& row = rows_[RowOf(position)];
+    const std::size_t end = std::min(position.index, row.end);
+    int x = 0;
+    for (std::size_t index = row.start; index < end;)
+    {
+        std::size_t length = 1;
+        x += AdvanceAt(index, x, length);
+        index += length;
+    }
+    return x;
+}
+
+TextPosition TextLayout::PositionAt(std::size_t row, int x)
+{
+    const TextRow& bounds = rows_[std::min(row, rows_.size() - 1)];
+    int left = 0;
+    std::size_t index = bounds.start;
+    while (index < bounds.end)
+    {
+        const std::size_t next = NextBoundary(index);
+        int right = left;
+        for (std::size_t at = index; at < next;)
+        {
+            std::size_t length = 1;
+            right += AdvanceAt(at, right, length);
+            at += length;
+        }
+        if (x < left + (right - left) / 2)
+            return {index, false};
+        left = right;
+        index = next;
+    }
+    return {bounds.end, IsWrapped(std::min(row, rows_.size() - 1))};
+}
+
+std::size_t TextLayout::NextBoundary(std::size_t index)
+{
+    const std::size_t size = text_.size();
+    if (index >= size)
+        return size;
+    if (IsLineBreak(text_[index]))
+        return index + LineBreakLength(text_, index);
+    std::size_t length = 1;
+    AdvanceAt(index, 0, length);
+    index += length;
+    while (index < size && !IsLineBreak(text_[index]) && AdvanceAt(index, 0, length) == 0)
+        index += length;
+    return index;
+}
+
+std::size_t TextLayout::PreviousBoundary(std::size_t index)
+{
+    if (index == 0)
+        return 0;
+    // Start of the row holding index - 1, then step forward: rows start on boundaries.
+    std::size_t at = rows_[RowOf({index - 1, false})].start;
+    std::size_t previous = at;
+    while (at < index)
+    {
+        previous = at;
+        at = NextBoundary(at);
+    }
+    return previous;
+}

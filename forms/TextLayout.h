@@ -1,0 +1,92 @@
+#pragma once
+
+// Lines of a read-only text box wrapped at its width, and the mapping between positions in the
+// text and points in the box. Portable: a backend supplies the width of each character and
+// draws the rows.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The advance of one code point, in the backend's units; asked once per code point and kept.
+class GlyphAdvances
+{
+public:
+    using Measure = std::function<int(char32_t)>;
+
+    explicit GlyphAdvances(Measure measure);
+    int Of(char32_t codePoint)
+    {
+        if (codePoint < ascii_.size() && ascii_[codePoint] >= 0)
+            return ascii_[codePoint];
+        return OfSlow(codePoint);
+    }
+    // Forgets every advance, for a new font or scale.
+    void Clear();
+
+private:
+    int OfSlow(char32_t codePoint);
+
+    Measure measure_;
+    std::array<int, 128> ascii_{};
+    std::unordered_map<char32_t, int> others_;
+};
+
+// A place between two characters. At the point where a row was wrapped, the same index is both
+// the end of one row and the start of the next; atRowEnd chooses the end.
+struct TextPosition
+{
+    std::size_t index = 0;
+    bool atRowEnd = false;
+
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+// One visual row: the characters [start, end), line break excluded.
+struct TextRow
+{
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+class TextLayout
+{
+public:
+    explicit TextLayout(GlyphAdvances::Measure measure);
+
+    const std::u16string& Text() const { return text_; }
+    // False, and nothing rewrapped, when the text is equal to the current one.
+    bool SetText(std::u16string text);
+    // The width available to a row; rows are wrapped again when it changes.
+    void SetWidth(int width);
+    int Width() const { return width_; }
+    // Wraps again with new advances, after a change of font.
+    void ClearAdvances();
+
+    std::size_t RowCount() const { return rows_.size(); }
+    const TextRow& Row(std::size_t row) const { return rows_[row]; }
+    // True when the row ends where the text was wrapped rather than at a line break.
+    bool IsWrapped(std::size_t row) const;
+
+    std::size_t RowOf(TextPosition position) const;
+    int XOf(TextPosition position);
+    // The position nearest to x in row.
+    TextPosition PositionAt(std::size_t row, int x);
+
+    // One step over a whole character: a surrogate pair and the marks that join it go together.
+    std::size_t NextBoundary(std::size_t index);
+    std::size_t PreviousBoundary(std::size_t index);
+
+private:
+    void Wrap();
+    int AdvanceAt(std::size_t index, int x, std::size_t& length);
+
+    std::u16string text_;
+    GlyphAdvances advances_;
+    int width_ = 0;
+    std::vector<TextRow> rows_;
+};

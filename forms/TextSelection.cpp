@@ -1,0 +1,116 @@
+#include "TextSelection.h"
+
+#include <algorithm>
+
+namespace
+{
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000';
+}
+
+} // namespace
+
+void TextSelection::MoveTo(TextPosition position, bool extend)
+{
+    caret_ = position;
+    if (!extend)
+        anchor_ = position;
+    goalX_ = -1;
+}
+
+void TextSelection::Select(std::size_t anchor, std::size_t caret)
+{
+    anchor_ = {anchor, false};
+    caret_ = {caret, false};
+    goalX_ = -1;
+}
+
+void TextSelection::SelectAll(const TextLayout& layout)
+{
+    Select(0, layout.Text().size());
+}
+
+void TextSelection::SelectWord(const TextLayout& layout, std::size_t index)
+{
+    const std::u16string& text = layout.Text();
+    if (index >= text.size())
+        index = text.empty() ? 0 : text.size() - 1;
+    if (text.empty())
+        return Select(0, 0);
+    const bool blank = IsBlank(text[index]);
+    std::size_t start = index;
+    while (start > 0 && IsBlank(text[start - 1]) == blank)
+        --start;
+    std::size_t end = index;
+    while (end < text.size() && IsBlank(text[end]) == blank)
+        ++end;
+    Select(start, end);
+}
+
+void TextSelection::Left(TextLayout& layout, bool extend, bool byWord)
+{
+    if (!extend && !Empty() && !byWord)
+        return MoveTo({Start(), false}, false);
+    std::size_t index = caret_.index;
+    if (byWord)
+    {
+        const std::u16string& text = layout.Text();
+        while (index > 0 && IsBlank(text[index - 1]))
+            --index;
+        while (index > 0 && !IsBlank(text[index - 1]))
+            --index;
+    }
+    else
+        index = layout.PreviousBoundary(index);
+    MoveTo({index, false}, extend);
+}
+
+void TextSelection::Right(TextLayout& layout, bool extend, bool byWord)
+{
+    if (!extend && !Empty() && !byWord)
+        return MoveTo({End(), false}, false);
+    std::size_t index = caret_.index;
+    if (byWord)
+    {
+        const std::u16string& text = layout.Text();
+        while (index < text.size() && !IsBlank(text[index]))
+            ++index;
+        while (index < text.size() && IsBlank(text[index]))
+            ++index;
+    }
+    else
+        index = layout.NextBoundary(index);
+    MoveTo({index, false}, extend);
+}
+
+void TextSelection::Down(TextLayout& layout, long rows, bool extend)
+{
+    const int goalX = goalX_ >= 0 ? goalX_ : layout.XOf(caret_);
+    const long last = static_cast<long>(layout.RowCount()) - 1;
+    const long row = std::clamp(static_cast<long>(layout.RowOf(caret_)) + rows, 0L, last);
+    MoveTo(layout.PositionAt(static_cast<std::size_t>(row), goalX), extend);
+    goalX_ = goalX;
+}
+
+void TextSelection::RowStart(const TextLayout& layout, bool extend)
+{
+    MoveTo({layout.Row(layout.RowOf(caret_)).start, false}, extend);
+}
+
+void TextSelection::RowEnd(const TextLayout& layout, bool extend)
+{
+    const std::size_t row = layout.RowOf(caret_);
+    MoveTo({layout.Row(row).end, layout.IsWrapped(row)}, extend);
+}
+
+void TextSelection::TextStart(bool extend)
+{
+    MoveTo({0, false}, extend);
+}
+
+void TextSelection::TextEnd(const TextLayout& layout, bool extend)
+{
+    MoveTo({layout.Text().size(), false}, extend);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The caret and selection of a read-only text box, and the keyboard and mouse moves over its
+// wrapped rows. Portable: a backend maps its events onto these.
+
+#include "TextLayout.h"
+
+class TextSelection
+{
+public:
+    TextPosition Caret() const { return caret_; }
+    TextPosition Anchor() const { return anchor_; }
+    std::size_t Start() const { return std::min(caret_.index, anchor_.index); }
+    std::size_t End() const { return std::max(caret_.index, anchor_.index); }
+    bool Empty() const { return caret_.index == anchor_.index; }
+
+    // Puts the caret at position; extend keeps the anchor where it is, for a selection.
+    void MoveTo(TextPosition position, bool extend);
+    void Select(std::size_t anchor, std::size_t caret);
+    void SelectAll(const TextLayout& layout);
+    // The run of characters other than spaces and line breaks around index, or the run of
+    // spaces there, as a double click chooses.
+    void SelectWord(const TextLayout& layout, std::size_t index);
+
+    void Left(TextLayout& layout, bool extend, bool byWord);
+    void Right(TextLayout& layout, bool extend, bool byWord);
+    // Moves by whole rows, keeping the column where the moves started.
+    void Down(TextLayout& layout, long rows, bool extend);
+    void RowStart(const TextLayout& layout, bool extend);
+    void RowEnd(const TextLayout& layout, bool extend);
+    void TextStart(bool extend);
+    void TextEnd(const TextLayout& layout, bool extend);
+
+    // After a new text: the caret at the start and nothing selected.
+    void Reset() { *this = {}; }
+
+private:
+    TextPosition caret_;
+    TextPosition anchor_;
+    // The column up and down moves aim for, while they follow one another.
+    int goalX_ = -1;
+};

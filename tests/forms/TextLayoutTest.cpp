@@ -1,0 +1,169 @@
+#include "forms/TextLayout.h"
+#include "forms/TextSelection.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Latin letters 10 wide, wide characters 20, a combining accent none; tab stops every 40.
+int TestAdvance(char32_t c)
+{
+    if (c == U'\t')
+        return 40;
+    if (c == U'\u0301')
+        return 0;
+    return c >= 0x1100 ? 20 : 10;
+}
+
+TextLayout LayoutOf(std::u16string text, int width)
+{
+    TextLayout layout(TestAdvance);
+    layout.SetWidth(width);
+    layout.SetText(std::move(text));
+    return layout;
+}
+
+// The rows joined by '|'.
+std::u16string Rows(const TextLayout& layout)
+{
+    std::u16string rows;
+    for (std::size_t row = 0; row < layout.RowCount(); ++row)
+    {
+        if (row > 0)
+            rows += u'|';
+        const TextRow& bounds = layout.Row(row);
+        rows += layout.Text().substr(bounds.start, bounds.end - bounds.start);
+    }
+    return rows;
+}
+
+struct WrapCase
+{
+    std::u16string text;
+    int width;
+    std::u16string rows;
+};
+
+TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
+{
+    const WrapCase cases[] = {
+        {u"", 50, u""},
+        {u"abcdefgh", 35, u"abc|def|gh"},
+        {u"abcdef", 30, u"abc|def"},
+        // A row ends after its last space; spaces hang past the width.
+        {u"ab cd ef", 50, u"ab cd |ef"},
+        {u"ab    cd", 30, u"ab    |cd"},
+        {u"abcdefg hi", 50, u"abcde|fg hi"},
+        {u"abc\r\ndef\n", 100, u"abc|def|"},
+        {u"a\rb\nc\r\n\r\nd", 100, u"a|b|c||d"},
+        {u"a\u2028b\u2029c\fd\ve\u0085f", 100, u"a|b|c|d|e|f"},
+        // A surrogate pair and a base with its accent stay whole.
+        {u"x\U0001F600\U0001F600", 30, u"x\U0001F600|\U0001F600"},
+        {u"e\u0301e\u0301e\u0301", 15, u"e\u0301|e\u0301|e\u0301"},
+        // Narrower than one character: one character a row, never none.
+        {u"ab\u4F60", 5, u"a|b|\u4F60"},
+        {u"a\tb", 45, u"a\t|b"},
+    };
+    for (const WrapCase& wrap : cases)
+        EXPECT_EQ(Rows(LayoutOf(wrap.text, wrap.width)), wrap.rows)
+            << "width " << wrap.width << ", " << wrap.text.size() << " code units";
+}
+
+TEST(TextLayout, RewrapsOnlyForANewTextOrWidth)
+{
+    TextLayout layout = LayoutOf(u"abcdef", 30);
+    EXPECT_FALSE(layout.SetText(u"abcdef"));
+    layout.SetWidth(20);
+    EXPECT_EQ(Rows(layout), u"ab|cd|ef");
+    EXPECT_TRUE(layout.SetText(u"ab"));
+    EXPECT_EQ(Rows(layout), u"ab");
+}
+
+TEST(TextLayout, MapsPositionsToPointsAndBack)
+{
+    TextLayout layout = LayoutOf(u"abc\u4F60def\r\ng", 50);
+    ASSERT_EQ(Rows(layout), u"abc\u4F60|def|g");
+    // The wrap point is the end of row 0 or the start of row 1.
+    EXPECT_EQ(layout.RowOf({4, true}), 0u);
+    EXPECT_EQ(layout.RowOf({4, false}), 1u);
+    EXPECT_EQ(layout.XOf({4, true}), 50);
+    EXPECT_EQ(layout.XOf({4, false}), 0);
+    // Inside CR LF belongs to the row the break ends.
+    EXPECT_EQ(layout.RowOf({8, false}), 1u);
+    EXPECT_EQ(layout.RowOf({9, false}), 2u);
+
+    const struct
+    {
+        std::size_t row;
+        int x;
+        TextPosition position;
+    } hits[] = {
+        {0, -5, {0, false}},  {0, 4, {0, false}},  {0, 5, {1, false}},
+        {0, 39, {3, false}},  {0, 40, {4, true}},  {0, 500, {4, true}},
+        {1, 500, {7, false}}, {2, 500, {10, false}}, {9, 0, {9, false}},
+    };
+    for (const auto& hit : hits)
+        EXPECT_EQ(layout.PositionAt(hit.row, hit.x), hit.position)
+            << "row " << hit.row << " x " << hit.x;
+}
+
+TEST(TextLayout, StepsOverWholeCharactersAndLineBreaks)
+{
+    TextLayout layout = LayoutOf(u"a\r\n\U0001F600e\u0301\u0301z", 1000);
+    const std::size_t forward[] = {1, 3, 5, 8, 9, 9};
+    std::size_t index = 0;
+    for (const std::size_t expected : forward)
+        EXPECT_EQ(index = layout.NextBoundary(index), expected);
+    const std::size_t backward[] = {8, 5, 3, 1, 0, 0};
+    for (const std::size_t expected : backward)
+        EXPECT_EQ(index = layout.PreviousBoundary(index), expected);
+}
+
+TEST(TextSelection, MovesOverRowsKeepingItsColumn)
+{
+    TextLayout layout = LayoutOf(u"abcde\r\nab\r\nabcdefgh", 50);
+    ASSERT_EQ(Rows(layout), u"abcde|ab|abcde|fgh");
+    TextSelection selection;
+    selection.MoveTo({4, false}, false);
+    selection.Down(layout, 1, false);
+    EXPECT_EQ(selection.Caret(), (TextPosition{9, false}));
+    selection.Down(layout, 1, true);
+    EXPECT_EQ(selection.Caret(), (TextPosition{15, false}));
+    EXPECT_EQ(selection.Start(), 9u);
+    selection.Down(layout, 100, false);
+    EXPECT_EQ(selection.Caret(), (TextPosition{19, false}));
+    EXPECT_TRUE(selection.Empty());
+    selection.Down(layout, -1, false);
+    selection.RowEnd(layout, false);
+    EXPECT_EQ(selection.Caret(), (TextPosition{16, true}));
+    EXPECT_EQ(layout.RowOf(selection.Caret()), 2u);
+    selection.RowStart(layout, true);
+    EXPECT_EQ(selection.Start(), 11u);
+    EXPECT_EQ(selection.End(), 16u);
+}
+
+TEST(TextSelection, SelectsWordsAndMovesByThem)
+{
+    TextLayout layout = LayoutOf(u"\\x41\\x42  next\r\nline", 1000);
+    TextSelection selection;
+    selection.SelectWord(layout, 3);
+    EXPECT_EQ(selection.Start(), 0u);
+    EXPECT_EQ(selection.End(), 8u);
+    selection.SelectWord(layout, 9);
+    EXPECT_EQ(selection.Start(), 8u);
+    EXPECT_EQ(selection.End(), 10u);
+    selection.MoveTo({0, false}, false);
+    selection.Right(layout, false, true);
+    EXPECT_EQ(selection.Caret().index, 10u);
+    selection.Right(layout, true, true);
+    EXPECT_EQ(selection.Caret().index, 16u);
+    selection.Left(layout, false, true);
+    EXPECT_EQ(selection.Caret().index, 10u);
+    selection.SelectAll(layout);
+    selection.Left(layout, false, false);
+    EXPECT_EQ(selection.Caret().index, 0u);
+    EXPECT_TRUE(selection.Empty());
+}
+
+} // namespace
