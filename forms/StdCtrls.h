@@ -39,7 +39,7 @@ public:
     // The whole text exactly as the box holds it, line breaks as they stand.
     std::u16string Text() const;
     // Leaves the box untouched, selection and scroll position included, when the text is equal.
-    void SetText(std::u16string_view text);
+    void SetText(std::u16string text);
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);

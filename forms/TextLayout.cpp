@@ -165,9 +165,9 @@ void TextLayout::Wrap()
 
 std::size_t TextLayout::RowOf(TextPosition position) const
 {
-    const auto after = std::upper_bound(
-        rows_.begin(), rows_.end(), position.index,
-        [](std::size_t index, const TextRow& row) { return index < row.start; });
+    const auto after =
+        std::upper_bound(rows_.begin(), rows_.end(), position.index,
+                         [](std::size_t index, const TextRow& row) { return index < row.start; });
     auto row = static_cast<std::size_t>(after - rows_.begin()) - 1;
     // Inside a line break the position belongs to the row the break ends.
     if (position.atRowEnd && row > 0 && rows_[row].start == position.index && IsWrapped(row - 1))

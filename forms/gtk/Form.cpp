@@ -127,9 +127,10 @@ int TForm::ApplyFont()
         auto* memo = dynamic_cast<TMemo*>(control);
         if (memo == nullptr)
             continue;
-        gtk_widget_set_name(GTK_WIDGET(memo->NativeControl().view), memo->Name().c_str());
-        css << "window#" << Name() << " textview#" << memo->Name()
-            << " text { color: " << ThemeColor(font_.Color)
+        gtk_widget_set_name(memo->NativeControl().view->Widget(), memo->Name().c_str());
+        // The stock view draws on its "text" node, the read-only view on its own.
+        css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
+            << " textview#" << memo->Name() << ".view { color: " << ThemeColor(font_.Color)
             << "; background-color: " << ThemeColor(memo->Color()) << "; }\n";
     }
     css << "textview.hide-selection:not(:focus) text selection"

@@ -3,8 +3,35 @@
 #include "forms/StdCtrls.h"
 
 #include <gtk/gtk.h>
+#include <memory>
+#include <string>
 
-// A memo is a source view (for its undo history) in a scrolled window with a sunken frame.
+// What a memo shows its text in: the editable source view, or the read-only view, which stays
+// fast on any length.
+class MemoView
+{
+public:
+    virtual ~MemoView() = default;
+
+    virtual GtkWidget* Widget() const = 0;
+    virtual std::u16string Text() const = 0;
+    // Leaves the view untouched, selection and scroll position included, when text is equal.
+    virtual void SetText(std::u16string text) = 0;
+    // Adds text at the end, where the caret then stands; not undoable.
+    virtual void Append(std::u16string_view text) = 0;
+    // In UTF-16 code units from the start of the text.
+    virtual int SelStart() const = 0;
+    virtual int SelLength() const = 0;
+    virtual void SetSelection(int start, int length) = 0;
+    virtual void SetWordWrap(bool wordWrap) = 0;
+    virtual void SetWantTabs(bool wantTabs) = 0;
+    virtual void SetHideSelection(bool hideSelection) = 0;
+};
+
+std::unique_ptr<MemoView> NewEditableView(TMemo& owner, bool editable);
+std::unique_ptr<MemoView> NewReadOnlyView();
+
+// A memo is its view in a scrolled window with a sunken frame.
 struct TMemo::Native
 {
     explicit Native(TMemo& owner);
@@ -12,15 +39,12 @@ struct TMemo::Native
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
-    std::string Utf8Text() const;
-    // Replaces the selection with text as one user action, as typing would.
-    void InsertAsUser(std::string_view utf8);
-    void ScrollToCaret();
+    // Puts the view that the memo's settings call for in place, keeping the text and the
+    // selection.
+    void ChooseView();
 
     TMemo& owner;
     GtkWidget* scrolled;
-    GtkTextView* view;
-    GtkTextBuffer* buffer;
-    bool inUserAction = false;
-    bool changedInUserAction = false;
+    std::unique_ptr<MemoView> view;
+    bool fastView = false;
 };

@@ -1,4 +1,5 @@
 #include "forms/TextLayout.h"
+
 #include "forms/TextSelection.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,8 @@ TEST(TextLayout, MapsPositionsToPointsAndBack)
         int x;
         TextPosition position;
     } hits[] = {
-        {0, -5, {0, false}},  {0, 4, {0, false}},  {0, 5, {1, false}},
-        {0, 39, {3, false}},  {0, 40, {4, true}},  {0, 500, {4, true}},
+        {0, -5, {0, false}},  {0, 4, {0, false}},    {0, 5, {1, false}},
+        {0, 39, {3, false}},  {0, 40, {4, true}},    {0, 500, {4, true}},
         {1, 500, {7, false}}, {2, 500, {10, false}}, {9, 0, {9, false}},
     };
     for (const auto& hit : hits)

@@ -1,0 +1,265 @@
+// The stock box: a source view, for its undo history. Read-only it serves a box that does not
+// wrap; a wrapping read-only box has a view of its own.
+
+#include "GObjectPtr.h"
+#include "MemoNative.h"
+#include "Utf16.h"
+#include "conversion/HexEscape.h"
+
+#include <gtksourceview/gtksource.h>
+#include <utility>
+
+namespace
+{
+
+class EditableView final : public MemoView
+{
+public:
+    explicit EditableView(TMemo& owner);
+    ~EditableView() override;
+    EditableView(const EditableView&) = delete;
+    EditableView& operator=(const EditableView&) = delete;
+
+    GtkWidget* Widget() const override { return GTK_WIDGET(view_); }
+    std::u16string Text() const override { return Utf8ToUtf16(Utf8Text()); }
+    void SetText(std::u16string text) override;
+    void Append(std::u16string_view text) override;
+    int SelStart() const override;
+    int SelLength() const override;
+    void SetSelection(int start, int length) override;
+    void SetWordWrap(bool wordWrap) override;
+    void SetWantTabs(bool wantTabs) override;
+    void SetHideSelection(bool hideSelection) override;
+    void SetEditable(bool editable);
+
+private:
+    static void BufferChanged(GtkTextBuffer*, gpointer data);
+    static void UserActionBegan(GtkTextBuffer*, gpointer data);
+    static void UserActionEnded(GtkTextBuffer*, gpointer data);
+    static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
+    static void PasteRequested(GtkTextView* view, gpointer data);
+    static void PasteReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data);
+
+    std::string Utf8Text() const;
+    // Replaces the selection with text as one user action, as typing would.
+    void InsertAsUser(std::string_view utf8);
+
+    TMemo& owner_;
+    GtkTextView* view_;
+    GtkTextBuffer* buffer_;
+    bool inUserAction_ = false;
+    bool changedInUserAction_ = false;
+};
+
+constexpr const char* HideSelectionClass = "hide-selection";
+
+EditableView& ViewOf(gpointer data)
+{
+    return *static_cast<EditableView*>(data);
+}
+
+bool IsEnter(guint keyval)
+{
+    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
+}
+
+EditableView::EditableView(TMemo& owner) : owner_(owner)
+{
+    GtkSourceBuffer* sourceBuffer = gtk_source_buffer_new(nullptr);
+    buffer_ = GTK_TEXT_BUFFER(sourceBuffer);
+    // Held until this is destroyed, whatever the scrolled window does with it.
+    view_ = GTK_TEXT_VIEW(g_object_ref_sink(gtk_source_view_new_with_buffer(sourceBuffer)));
+    g_object_unref(sourceBuffer);
+    g_object_set_data(G_OBJECT(view_), "memo", this);
+
+    g_signal_connect(buffer_, "changed", G_CALLBACK(BufferChanged), this);
+    g_signal_connect(buffer_, "begin-user-action", G_CALLBACK(UserActionBegan), this);
+    g_signal_connect(buffer_, "end-user-action", G_CALLBACK(UserActionEnded), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyPressed), this);
+    g_signal_connect(view_, "paste-clipboard", G_CALLBACK(PasteRequested), this);
+}
+
+EditableView::~EditableView()
+{
+    // The view outlives its destruction while a paste request holds it: it must not call back.
+    const GObjectPtr<GtkTextView> keptView(view_);
+    const GObjectPtr<GtkTextBuffer> keptBuffer(GTK_TEXT_BUFFER(g_object_ref(buffer_)));
+    g_object_set_data(G_OBJECT(view_), "memo", nullptr);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_signal_handlers_disconnect_by_data(buffer_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+}
+
+// A change inside a user action (typing over a selection is a deletion and an insertion) is
+// reported once, when the action ends, so that the handler sees only the finished edit.
+void EditableView::BufferChanged(GtkTextBuffer*, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    if (view.inUserAction_)
+        view.changedInUserAction_ = true;
+    else
+        view.owner_.Change();
+}
+
+void EditableView::UserActionBegan(GtkTextBuffer*, gpointer data)
+{
+    ViewOf(data).inUserAction_ = true;
+}
+
+void EditableView::UserActionEnded(GtkTextBuffer*, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    view.inUserAction_ = false;
+    if (std::exchange(view.changedInUserAction_, false))
+        view.owner_.Change();
+}
+
+// The text view's own Enter inserts a bare LF; the box's line breaks are CR LF.
+gboolean EditableView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    constexpr guint modifiers = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    if (!IsEnter(event->keyval) || (event->state & modifiers) != 0 ||
+        !gtk_text_view_get_editable(view.view_) || !view.owner_.WantReturns())
+        return FALSE;
+    if (gtk_text_view_im_context_filter_keypress(view.view_, event))
+        return TRUE;
+    view.InsertAsUser("\r\n");
+    return TRUE;
+}
+
+void EditableView::PasteReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data)
+{
+    GObjectPtr<GtkTextView> textView(GTK_TEXT_VIEW(data));
+    auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView.get()), "memo"));
+    if (view == nullptr || gtk_selection_data_get_length(selection) < 0)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(selection));
+    const gssize length = gtk_selection_data_get_length(selection);
+    if (g_utf8_validate(bytes, length, nullptr))
+    {
+        view->InsertAsUser({bytes, static_cast<std::size_t>(length)});
+        return;
+    }
+    // Text that is not UTF-8 cannot enter the buffer; what can be read of it is kept.
+    GMemoryPtr<gchar> valid(g_utf8_make_valid(bytes, length));
+    view->InsertAsUser(valid.get());
+}
+
+// GTK's own paste asks for text/plain first, which turns every CR LF and CR into LF. The
+// UTF8_STRING target carries the other program's text byte for byte.
+void EditableView::PasteRequested(GtkTextView* textView, gpointer)
+{
+    g_signal_stop_emission_by_name(textView, "paste-clipboard");
+    if (!gtk_text_view_get_editable(textView))
+        return;
+    GtkClipboard* clipboard =
+        gtk_widget_get_clipboard(GTK_WIDGET(textView), GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_request_contents(clipboard, gdk_atom_intern_static_string("UTF8_STRING"),
+                                   PasteReceived, g_object_ref(textView));
+}
+
+std::string EditableView::Utf8Text() const
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer_, &start, &end);
+    GMemoryPtr<gchar> text(gtk_text_buffer_get_text(buffer_, &start, &end, TRUE));
+    return text.get();
+}
+
+void EditableView::InsertAsUser(std::string_view utf8)
+{
+    gtk_text_buffer_begin_user_action(buffer_);
+    gtk_text_buffer_delete_selection(buffer_, TRUE, TRUE);
+    gtk_text_buffer_insert_interactive_at_cursor(buffer_, utf8.data(),
+                                                 static_cast<gint>(utf8.size()), TRUE);
+    gtk_text_buffer_end_user_action(buffer_);
+    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+}
+
+void EditableView::SetText(std::u16string text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    if (utf8 == Utf8Text())
+        return;
+    // Like the edit control's own text setter: the caret goes to the start, and what was set
+    // cannot be undone.
+    auto* source = GTK_SOURCE_BUFFER(buffer_);
+    gtk_source_buffer_begin_not_undoable_action(source);
+    gtk_text_buffer_set_text(buffer_, utf8.data(), static_cast<gint>(utf8.size()));
+    gtk_source_buffer_end_not_undoable_action(source);
+}
+
+void EditableView::Append(std::u16string_view text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    auto* source = GTK_SOURCE_BUFFER(buffer_);
+    gtk_source_buffer_begin_not_undoable_action(source);
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer_, &end);
+    gtk_text_buffer_insert(buffer_, &end, utf8.data(), static_cast<gint>(utf8.size()));
+    gtk_text_buffer_place_cursor(buffer_, &end);
+    gtk_source_buffer_end_not_undoable_action(source);
+}
+
+int EditableView::SelStart() const
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_selection_bounds(buffer_, &start, &end);
+    return Utf16Length(Utf8Text(), gtk_text_iter_get_offset(&start));
+}
+
+int EditableView::SelLength() const
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_selection_bounds(buffer_, &start, &end);
+    const std::string text = Utf8Text();
+    return Utf16Length(text, gtk_text_iter_get_offset(&end)) -
+           Utf16Length(text, gtk_text_iter_get_offset(&start));
+}
+
+void EditableView::SetSelection(int start, int length)
+{
+    const std::string text = Utf8Text();
+    GtkTextIter from;
+    GtkTextIter to;
+    gtk_text_buffer_get_iter_at_offset(buffer_, &from, CharacterCount(text, start));
+    gtk_text_buffer_get_iter_at_offset(buffer_, &to, CharacterCount(text, start + length));
+    gtk_text_buffer_select_range(buffer_, &to, &from);
+}
+
+void EditableView::SetWordWrap(bool wordWrap)
+{
+    gtk_text_view_set_wrap_mode(view_, wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+}
+
+void EditableView::SetWantTabs(bool wantTabs)
+{
+    gtk_text_view_set_accepts_tab(view_, wantTabs);
+}
+
+void EditableView::SetHideSelection(bool hideSelection)
+{
+    GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(view_));
+    if (hideSelection)
+        gtk_style_context_add_class(style, HideSelectionClass);
+    else
+        gtk_style_context_remove_class(style, HideSelectionClass);
+}
+
+void EditableView::SetEditable(bool editable)
+{
+    gtk_text_view_set_editable(view_, editable);
+}
+
+} // namespace
+
+std::unique_ptr<MemoView> NewEditableView(TMemo& owner, bool editable)
+{
+    auto view = std::make_unique<EditableView>(owner);
+    view->SetEditable(editable);
+    return view;
+}

@@ -1,0 +1,269 @@
+#include "ReadOnlyView.h"
+
+#include "DisplayText.h"
+#include "conversion/HexEscape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+// Kerning and ligatures would make a row narrower or wider than the sum of its characters'
+// advances, which the wrapping and the caret rely on.
+PangoAttrList* PlainAdvances()
+{
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+    return attributes;
+}
+
+} // namespace
+
+ReadOnlyView::ReadOnlyView(GtkWidget* widget)
+    : widget_(widget), layout_([this](char32_t codePoint) { return Measure(codePoint); })
+{
+}
+
+ReadOnlyView::~ReadOnlyView()
+{
+    if (blinkTimer_ != 0)
+        g_source_remove(blinkTimer_);
+    if (adjustment_)
+        g_signal_handlers_disconnect_by_data(adjustment_.get(), widget_);
+}
+
+int ReadOnlyView::Measure(char32_t codePoint) const
+{
+    if (codePoint == U'\t')
+        return 8 * Measure(U' ');
+    if (g_unichar_iszerowidth(codePoint))
+        return 0;
+    const std::string utf8 = DisplayUtf8(std::u32string_view(&codePoint, 1));
+    GObjectPtr<PangoLayout> glyph(gtk_widget_create_pango_layout(widget_, utf8.c_str()));
+    PangoRectangle logical;
+    pango_layout_get_extents(glyph.get(), nullptr, &logical);
+    return logical.width;
+}
+
+int ReadOnlyView::LayoutWidth(int width) const
+{
+    return std::max(0, width - 2 * TextMargin) * PANGO_SCALE;
+}
+
+void ReadOnlyView::StyleChanged()
+{
+    GObjectPtr<PangoLayout> zero(gtk_widget_create_pango_layout(widget_, "0"));
+    int width = 0;
+    pango_layout_get_pixel_size(zero.get(), &width, &rowHeight_);
+    rowHeight_ = std::max(1, rowHeight_);
+    layout_.ClearAdvances();
+    ConfigureAdjustment();
+    gtk_widget_queue_draw(widget_);
+}
+
+void ReadOnlyView::Allocated(int width, int height)
+{
+    height_ = height;
+    layout_.SetWidth(LayoutWidth(width));
+    ConfigureAdjustment();
+}
+
+void ReadOnlyView::SetText(std::u16string text)
+{
+    const int oldCount = accessible_ != nullptr ? CharacterCount(Text(), Text().size()) : 0;
+    if (!layout_.SetText(std::move(text)))
+        return;
+    selection_.Reset();
+    ConfigureAdjustment();
+    gtk_widget_queue_draw(widget_);
+    if (accessible_ != nullptr)
+    {
+        g_signal_emit_by_name(accessible_, "text-changed::delete", 0, oldCount);
+        g_signal_emit_by_name(accessible_, "text-changed::insert", 0,
+                              CharacterCount(layout_.Text(), layout_.Text().size()));
+    }
+}
+
+void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)
+{
+    const std::size_t size = layout_.Text().size();
+    selection_.Select(std::min(anchor, size), std::min(caret, size));
+    SelectionChanged();
+}
+
+void ReadOnlyView::SetHideSelection(bool hide)
+{
+    hideSelection_ = hide;
+    gtk_widget_queue_draw(widget_);
+}
+
+std::string ReadOnlyView::SelectedUtf8() const
+{
+    const std::u16string_view text = layout_.Text();
+    return TextToUtf8(text.substr(selection_.Start(), selection_.End() - selection_.Start()));
+}
+
+void ReadOnlyView::SetAdjustment(GtkAdjustment* adjustment)
+{
+    if (adjustment_)
+        g_signal_handlers_disconnect_by_data(adjustment_.get(), widget_);
+    if (adjustment == nullptr)
+        adjustment = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
+    adjustment_.reset(GTK_ADJUSTMENT(g_object_ref_sink(adjustment)));
+    g_signal_connect_swapped(adjustment, "value-changed", G_CALLBACK(gtk_widget_queue_draw),
+                             widget_);
+    ConfigureAdjustment();
+}
+
+void ReadOnlyView::ConfigureAdjustment()
+{
+    if (!adjustment_)
+        return;
+    const double total = static_cast<double>(layout_.RowCount()) * rowHeight_;
+    const double page = std::max(height_, 1);
+    gtk_adjustment_configure(
+        adjustment_.get(),
+        std::clamp(gtk_adjustment_get_value(adjustment_.get()), 0.0, std::max(0.0, total - page)),
+        0, std::max(total, page), rowHeight_, std::max<double>(rowHeight_, page - rowHeight_),
+        page);
+}
+
+std::size_t ReadOnlyView::RowAtY(double y) const
+{
+    const double row = std::floor((y + gtk_adjustment_get_value(adjustment_.get())) / rowHeight_);
+    return static_cast<std::size_t>(
+        std::clamp(row, 0.0, static_cast<double>(layout_.RowCount() - 1)));
+}
+
+TextPosition ReadOnlyView::PositionAt(double x, double y)
+{
+    return layout_.PositionAt(RowAtY(y),
+                              static_cast<int>(std::lround((x - TextMargin) * PANGO_SCALE)));
+}
+
+void ReadOnlyView::ScrollToCaret()
+{
+    const double top = static_cast<double>(layout_.RowOf(selection_.Caret())) * rowHeight_;
+    const double value = gtk_adjustment_get_value(adjustment_.get());
+    if (top < value)
+        gtk_adjustment_set_value(adjustment_.get(), top);
+    else if (top + rowHeight_ > value + height_)
+        gtk_adjustment_set_value(adjustment_.get(), top + rowHeight_ - height_);
+}
+
+void ReadOnlyView::SelectionChanged()
+{
+    ScrollToCaret();
+    RestartBlinking();
+    gtk_widget_queue_draw(widget_);
+    if (!selection_.Empty())
+        ClaimPrimarySelection();
+    if (accessible_ != nullptr)
+    {
+        g_signal_emit_by_name(accessible_, "text-caret-moved",
+                              CharacterCount(layout_.Text(), selection_.Caret().index));
+        g_signal_emit_by_name(accessible_, "text-selection-changed");
+    }
+}
+
+void ReadOnlyView::FocusChanged()
+{
+    RestartBlinking();
+    gtk_widget_queue_draw(widget_);
+}
+
+// The caret blinks as the desktop's settings say, and stays on after a while without input.
+void ReadOnlyView::RestartBlinking()
+{
+    caretShown_ = true;
+    if (blinkTimer_ != 0)
+        g_source_remove(std::exchange(blinkTimer_, 0));
+    gboolean blink = FALSE;
+    gint period = 0;
+    g_object_get(gtk_widget_get_settings(widget_), "gtk-cursor-blink", &blink,
+                 "gtk-cursor-blink-time", &period, nullptr);
+    if (!blink || period <= 0 || !gtk_widget_has_focus(widget_))
+        return;
+    blinkingSince_ = g_get_monotonic_time();
+    blinkTimer_ = g_timeout_add(static_cast<guint>(period / 2), Blink, this);
+}
+
+gboolean ReadOnlyView::Blink(gpointer data)
+{
+    auto& view = *static_cast<ReadOnlyView*>(data);
+    gint timeout = 0;
+    g_object_get(gtk_widget_get_settings(view.widget_), "gtk-cursor-blink-timeout", &timeout,
+                 nullptr);
+    const bool timedOut = g_get_monotonic_time() - view.blinkingSince_ > gint64{timeout} * 1000000;
+    view.caretShown_ = timedOut || !view.caretShown_;
+    gtk_widget_queue_draw(view.widget_);
+    if (!timedOut)
+        return G_SOURCE_CONTINUE;
+    view.blinkTimer_ = 0;
+    return G_SOURCE_REMOVE;
+}
+
+void ReadOnlyView::Draw(cairo_t* cr)
+{
+    GtkStyleContext* style = gtk_widget_get_style_context(widget_);
+    gtk_render_background(style, cr, 0, 0, gtk_widget_get_allocated_width(widget_), height_);
+    const double value = gtk_adjustment_get_value(adjustment_.get());
+    const std::size_t first = RowAtY(0);
+    for (std::size_t row = first; row < layout_.RowCount(); ++row)
+    {
+        const double y = static_cast<double>(row) * rowHeight_ - value;
+        if (y >= height_)
+            break;
+        DrawRow(cr, row, y, style);
+    }
+}
+
+void ReadOnlyView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
+{
+    const TextRow& bounds = layout_.Row(row);
+    const std::u16string_view text = layout_.Text();
+    const std::u16string_view shown = text.substr(bounds.start, bounds.end - bounds.start);
+    const std::string utf8 = DisplayUtf8(shown);
+    GObjectPtr<PangoLayout> pango(gtk_widget_create_pango_layout(widget_, nullptr));
+    pango_layout_set_text(pango.get(), utf8.data(), static_cast<int>(utf8.size()));
+    PangoAttrList* attributes = PlainAdvances();
+    pango_layout_set_attributes(pango.get(), attributes);
+    pango_attr_list_unref(attributes);
+    gtk_render_layout(style, cr, TextMargin, y, pango.get());
+
+    const bool focused = gtk_widget_has_focus(widget_);
+    const std::size_t start = std::max(selection_.Start(), bounds.start);
+    const std::size_t end = std::min(selection_.End(), bounds.end);
+    // A selected line break shows as selected room up to the right edge.
+    const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
+                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
+    if ((focused || !hideSelection_) && !selection_.Empty() && (start < end || breakSelected))
+    {
+        const double left = TextMargin + double(layout_.XOf({start, false})) / PANGO_SCALE;
+        const double right = breakSelected
+                                 ? gtk_widget_get_allocated_width(widget_)
+                                 : TextMargin + double(layout_.XOf({end, true})) / PANGO_SCALE;
+        gtk_style_context_save(style);
+        gtk_style_context_set_state(style,
+                                    static_cast<GtkStateFlags>(gtk_style_context_get_state(style) |
+                                                               GTK_STATE_FLAG_SELECTED));
+        cairo_save(cr);
+        cairo_rectangle(cr, left, y, right - left, rowHeight_);
+        cairo_clip(cr);
+        gtk_render_background(style, cr, left, y, right - left, rowHeight_);
+        gtk_render_layout(style, cr, TextMargin, y, pango.get());
+        cairo_restore(cr);
+        gtk_style_context_restore(style);
+    }
+
+    const TextPosition caret = selection_.Caret();
+    if (focused && caretShown_ && layout_.RowOf(caret) == row)
+    {
+        const std::size_t before = std::min(caret.index, bounds.end) - bounds.start;
+        gtk_render_insertion_cursor(style, cr, TextMargin, y, pango.get(),
+                                    static_cast<int>(DisplayUtf8(shown.substr(0, before)).size()),
+                                    PANGO_DIRECTION_LTR);
+    }
+}

@@ -1,0 +1,219 @@
+#include "ReadOnlyViewAccessible.h"
+
+#include "DisplayText.h"
+#include "ReadOnlyView.h"
+
+#include <algorithm>
+#include <gtk/gtk-a11y.h>
+
+namespace
+{
+
+struct KelvornTextViewAccessible
+{
+    GtkWidgetAccessible parent;
+};
+
+struct KelvornTextViewAccessibleClass
+{
+    GtkWidgetAccessibleClass parentClass;
+};
+
+void InitText(AtkTextIface* text);
+
+G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
+                        GTK_TYPE_WIDGET_ACCESSIBLE, G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText))
+
+void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
+
+ReadOnlyView* ViewOf(gpointer accessible)
+{
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    return widget != nullptr ? &ReadOnlyView::Of(widget) : nullptr;
+}
+
+// ATK counts characters; the view counts UTF-16 code units.
+std::size_t UnitsOf(const ReadOnlyView& view, gint offset)
+{
+    return offset < 0 ? view.Text().size() : UnitsOfCharacters(view.Text(), offset);
+}
+
+gint OffsetOf(const ReadOnlyView& view, std::size_t units)
+{
+    return CharacterCount(view.Text(), units);
+}
+
+gchar* TextBetween(const ReadOnlyView& view, std::size_t start, std::size_t end)
+{
+    const std::u16string_view text = view.Text();
+    end = std::min(end, text.size());
+    start = std::min(start, end);
+    return g_strdup(DisplayUtf8(text.substr(start, end - start)).c_str());
+}
+
+gchar* GetText(AtkText* accessible, gint start, gint end)
+{
+    const ReadOnlyView* view = ViewOf(accessible);
+    return view != nullptr ? TextBetween(*view, UnitsOf(*view, start), UnitsOf(*view, end))
+                           : nullptr;
+}
+
+gint GetCharacterCount(AtkText* accessible)
+{
+    const ReadOnlyView* view = ViewOf(accessible);
+    return view != nullptr ? OffsetOf(*view, view->Text().size()) : 0;
+}
+
+gunichar GetCharacterAtOffset(AtkText* accessible, gint offset)
+{
+    gchar* text = GetText(accessible, offset, offset + 1);
+    const gunichar c = text != nullptr && *text != '\0' ? g_utf8_get_char(text) : 0;
+    g_free(text);
+    return c;
+}
+
+gint GetCaretOffset(AtkText* accessible)
+{
+    const ReadOnlyView* view = ViewOf(accessible);
+    return view != nullptr ? OffsetOf(*view, view->Selection().Caret().index) : 0;
+}
+
+gboolean SetSelection(AtkText* accessible, gint, gint start, gint end)
+{
+    ReadOnlyView* view = ViewOf(accessible);
+    if (view == nullptr)
+        return FALSE;
+    view->Select(UnitsOf(*view, start), UnitsOf(*view, end));
+    return TRUE;
+}
+
+gboolean SetCaretOffset(AtkText* accessible, gint offset)
+{
+    return SetSelection(accessible, 0, offset, offset);
+}
+
+gint GetNSelections(AtkText* accessible)
+{
+    const ReadOnlyView* view = ViewOf(accessible);
+    return view != nullptr && !view->Selection().Empty() ? 1 : 0;
+}
+
+gchar* GetSelection(AtkText* accessible, gint number, gint* start, gint* end)
+{
+    const ReadOnlyView* view = ViewOf(accessible);
+    *start = *end = 0;
+    if (view == nullptr || number != 0 || view->Selection().Empty())
+        return nullptr;
+    *start = OffsetOf(*view, view->Selection().Start());
+    *end = OffsetOf(*view, view->Selection().End());
+    return TextBetween(*view, view->Selection().Start(), view->Selection().End());
+}
+
+gboolean RemoveSelection(AtkText* accessible, gint number)
+{
+    ReadOnlyView* view = ViewOf(accessible);
+    if (view == nullptr || number != 0)
+        return FALSE;
+    const std::size_t caret = view->Selection().Caret().index;
+    view->Select(caret, caret);
+    return TRUE;
+}
+
+gboolean AddSelection(AtkText* accessible, gint start, gint end)
+{
+    return GetNSelections(accessible) == 0 && SetSelection(accessible, 0, start, end);
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// A character, a word (a run of anything but blanks, with the blanks after it) or a row as
+// the box shows it; larger units are taken as the row.
+gchar* GetStringAtOffset(AtkText* accessible, gint offset, AtkTextGranularity granularity,
+                         gint* start, gint* end)
+{
+    ReadOnlyView* view = ViewOf(accessible);
+    *start = *end = 0;
+    if (view == nullptr)
+        return nullptr;
+    const std::u16string_view text = view->Text();
+    const std::size_t at = std::min(UnitsOf(*view, std::max(0, offset)), text.size());
+    std::size_t from = at;
+    std::size_t to = at;
+    switch (granularity)
+    {
+    case ATK_TEXT_GRANULARITY_CHAR:
+        to = UnitsOf(*view, OffsetOf(*view, at) + 1);
+        break;
+    case ATK_TEXT_GRANULARITY_WORD:
+        while (from > 0 && !IsBlank(text[from - 1]))
+            --from;
+        while (to < text.size() && !IsBlank(text[to]))
+            ++to;
+        while (to < text.size() && IsBlank(text[to]))
+            ++to;
+        break;
+    default:
+    {
+        const TextLayout& layout = view->Layout();
+        const std::size_t row = layout.RowOf({at, false});
+        from = layout.Row(row).start;
+        to = row + 1 < layout.RowCount() ? layout.Row(row + 1).start : text.size();
+        break;
+    }
+    }
+    *start = OffsetOf(*view, from);
+    *end = OffsetOf(*view, to);
+    return TextBetween(*view, from, to);
+}
+
+void InitText(AtkTextIface* text)
+{
+    text->get_text = GetText;
+    text->get_character_count = GetCharacterCount;
+    text->get_character_at_offset = GetCharacterAtOffset;
+    text->get_caret_offset = GetCaretOffset;
+    text->set_caret_offset = SetCaretOffset;
+    text->get_n_selections = GetNSelections;
+    text->get_selection = GetSelection;
+    text->add_selection = AddSelection;
+    text->remove_selection = RemoveSelection;
+    text->set_selection = SetSelection;
+    text->get_string_at_offset = GetStringAtOffset;
+}
+
+void Initialize(AtkObject* accessible, gpointer widget)
+{
+    ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->initialize(accessible, widget);
+    atk_object_set_role(accessible, ATK_ROLE_TEXT);
+    ReadOnlyView::Of(GTK_WIDGET(widget)).SetAccessible(accessible);
+}
+
+AtkStateSet* RefStateSet(AtkObject* accessible)
+{
+    AtkStateSet* states =
+        ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->ref_state_set(accessible);
+    if (gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)) != nullptr)
+    {
+        atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
+        atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
+        atk_state_set_add_state(states, ATK_STATE_SELECTABLE_TEXT);
+    }
+    return states;
+}
+
+void kelvorn_text_view_accessible_class_init(KelvornTextViewAccessibleClass* type)
+{
+    AtkObjectClass* atkClass = ATK_OBJECT_CLASS(type);
+    atkClass->initialize = Initialize;
+    atkClass->ref_state_set = RefStateSet;
+}
+
+} // namespace
+
+GType ReadOnlyViewAccessibleType()
+{
+    return kelvorn_text_view_accessible_get_type();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <glib-object.h>
+
+// The accessible of the read-only view: screen readers read its text, caret and selection.
+GType ReadOnlyViewAccessibleType();

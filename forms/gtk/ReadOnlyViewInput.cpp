@@ -1,0 +1,193 @@
+#include "ReadOnlyView.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr guint Shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+
+bool Is(const GdkEventKey& event, guint keyval, guint modifiers)
+{
+    return event.keyval == keyval && (event.state & Shortcut) == modifiers;
+}
+
+// The menu's words are GTK's own, translated as in every other text box.
+const char* GtkText(const char* text)
+{
+    return g_dgettext("gtk30", text);
+}
+
+} // namespace
+
+bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
+{
+    if (Is(event, GDK_KEY_a, GDK_CONTROL_MASK))
+    {
+        selection_.SelectAll(layout_);
+        SelectionChanged();
+        return true;
+    }
+    if (Is(event, GDK_KEY_c, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Insert, GDK_CONTROL_MASK))
+    {
+        Copy();
+        return true;
+    }
+    if ((event.state & (GDK_MOD1_MASK | GDK_SUPER_MASK)) != 0)
+        return false;
+    const bool extend = (event.state & GDK_SHIFT_MASK) != 0;
+    const bool control = (event.state & GDK_CONTROL_MASK) != 0;
+    const long page = std::max(1, height_ / rowHeight_ - 1);
+    switch (event.keyval)
+    {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        selection_.Left(layout_, extend, control);
+        break;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        selection_.Right(layout_, extend, control);
+        break;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        selection_.Down(layout_, -1, extend);
+        break;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        selection_.Down(layout_, 1, extend);
+        break;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        selection_.Down(layout_, -page, extend);
+        break;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        selection_.Down(layout_, page, extend);
+        break;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+        if (control)
+            selection_.TextStart(extend);
+        else
+            selection_.RowStart(layout_, extend);
+        break;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+        if (control)
+            selection_.TextEnd(layout_, extend);
+        else
+            selection_.RowEnd(layout_, extend);
+        break;
+    default:
+        return false;
+    }
+    SelectionChanged();
+    return true;
+}
+
+void ReadOnlyView::ButtonPressed(const GdkEventButton& event)
+{
+    gtk_widget_grab_focus(widget_);
+    if (event.button == GDK_BUTTON_SECONDARY && event.type == GDK_BUTTON_PRESS)
+        return PopUpMenu(reinterpret_cast<const GdkEvent*>(&event));
+    if (event.button != GDK_BUTTON_PRIMARY)
+        return;
+    const TextPosition position = PositionAt(event.x, event.y);
+    if (event.type == GDK_2BUTTON_PRESS)
+        selection_.SelectWord(layout_, position.index);
+    else if (event.type == GDK_BUTTON_PRESS)
+    {
+        selection_.MoveTo(position, (event.state & GDK_SHIFT_MASK) != 0);
+        dragging_ = true;
+    }
+    SelectionChanged();
+}
+
+void ReadOnlyView::PointerMoved(const GdkEventMotion& event)
+{
+    if (!dragging_ || (event.state & GDK_BUTTON1_MASK) == 0)
+        return;
+    const TextPosition position = PositionAt(event.x, event.y);
+    if (position == selection_.Caret())
+        return;
+    selection_.MoveTo(position, true);
+    SelectionChanged();
+}
+
+void ReadOnlyView::ButtonReleased()
+{
+    dragging_ = false;
+}
+
+void ReadOnlyView::Copy()
+{
+    if (selection_.Empty())
+        return;
+    const std::string utf8 = SelectedUtf8();
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
+                           static_cast<gint>(utf8.size()));
+}
+
+void ReadOnlyView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget)
+{
+    const std::string utf8 = Of(GTK_WIDGET(widget)).SelectedUtf8();
+    gtk_selection_data_set_text(data, utf8.data(), static_cast<gint>(utf8.size()));
+}
+
+// The text is handed over only when another program asks for it, not on every move.
+void ReadOnlyView::ClaimPrimarySelection()
+{
+    GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add_text_targets(list, 0);
+    gint count = 0;
+    GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
+    gtk_clipboard_set_with_owner(gtk_widget_get_clipboard(widget_, GDK_SELECTION_PRIMARY), targets,
+                                 static_cast<guint>(count), ProvidePrimary, nullptr,
+                                 G_OBJECT(widget_));
+    gtk_target_table_free(targets, count);
+    gtk_target_list_unref(list);
+}
+
+void ReadOnlyView::PopUpMenu(const GdkEvent* trigger)
+{
+    if (menu_ != nullptr)
+        gtk_widget_destroy(menu_);
+    menu_ = gtk_menu_new();
+    gtk_menu_attach_to_widget(GTK_MENU(menu_), widget_,
+                              [](GtkWidget* attached, GtkMenu*) { Of(attached).menu_ = nullptr; });
+
+    GtkWidget* copy = gtk_menu_item_new_with_mnemonic(GtkText("_Copy"));
+    gtk_widget_set_sensitive(copy, !selection_.Empty());
+    g_signal_connect_swapped(copy, "activate",
+                             G_CALLBACK(+[](ReadOnlyView* view) { view->Copy(); }), this);
+    GtkWidget* selectAll = gtk_menu_item_new_with_mnemonic(GtkText("Select _All"));
+    gtk_widget_set_sensitive(selectAll, !layout_.Text().empty());
+    g_signal_connect_swapped(selectAll, "activate",
+                             G_CALLBACK(+[](ReadOnlyView* view)
+                                        {
+                                            view->selection_.SelectAll(view->layout_);
+                                            view->SelectionChanged();
+                                        }),
+                             this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), copy);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), selectAll);
+    gtk_widget_show_all(menu_);
+
+    if (trigger != nullptr && trigger->type == GDK_BUTTON_PRESS)
+    {
+        gtk_menu_popup_at_pointer(GTK_MENU(menu_), trigger);
+        return;
+    }
+    // From the keyboard the menu opens at the caret.
+    const TextPosition caret = selection_.Caret();
+    GdkRectangle at;
+    at.x = TextMargin + layout_.XOf(caret) / PANGO_SCALE;
+    at.y = static_cast<int>(static_cast<double>(layout_.RowOf(caret)) * rowHeight_ -
+                            gtk_adjustment_get_value(adjustment_.get()));
+    at.y = std::clamp(at.y, 0, std::max(0, height_ - rowHeight_));
+    at.width = 1;
+    at.height = rowHeight_;
+    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &at,
+                           GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+}

@@ -1,0 +1,230 @@
+// The GObject side of the read-only view: a widget with its own window that scrolls through
+// GtkScrollable and hands everything else to its ReadOnlyView.
+
+#include "ReadOnlyView.h"
+#include "ReadOnlyViewAccessible.h"
+
+namespace
+{
+
+struct KelvornTextView
+{
+    GtkWidget parent;
+    // GObject owns the instance; its C++ side lives and dies with it.
+    ReadOnlyView* view;
+    GtkAdjustment* hadjustment;
+};
+
+struct KelvornTextViewClass
+{
+    GtkWidgetClass parentClass;
+};
+
+enum Property
+{
+    PropertyHAdjustment = 1,
+    PropertyVAdjustment,
+    PropertyHScrollPolicy,
+    PropertyVScrollPolicy,
+};
+
+G_DEFINE_TYPE_WITH_CODE(KelvornTextView, kelvorn_text_view, GTK_TYPE_WIDGET,
+                        G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
+
+KelvornTextView* Self(gpointer object)
+{
+    return G_TYPE_CHECK_INSTANCE_CAST(object, kelvorn_text_view_get_type(), KelvornTextView);
+}
+
+void kelvorn_text_view_init(KelvornTextView* self)
+{
+    GtkWidget* widget = GTK_WIDGET(self);
+    gtk_widget_set_has_window(widget, TRUE);
+    gtk_widget_set_can_focus(widget, TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_VIEW);
+    self->view = new ReadOnlyView(widget);
+    self->view->SetAdjustment(nullptr);
+}
+
+void Finalize(GObject* object)
+{
+    KelvornTextView* self = Self(object);
+    delete self->view;
+    if (self->hadjustment != nullptr)
+        g_object_unref(self->hadjustment);
+    G_OBJECT_CLASS(kelvorn_text_view_parent_class)->finalize(object);
+}
+
+void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec)
+{
+    KelvornTextView* self = Self(object);
+    switch (id)
+    {
+    case PropertyVAdjustment:
+        self->view->SetAdjustment(GTK_ADJUSTMENT(g_value_get_object(value)));
+        break;
+    case PropertyHAdjustment:
+        // The text wraps: the horizontal adjustment is kept but never moves.
+        if (self->hadjustment != nullptr)
+            g_object_unref(self->hadjustment);
+        self->hadjustment = static_cast<GtkAdjustment*>(g_value_get_object(value));
+        if (self->hadjustment != nullptr)
+            g_object_ref_sink(self->hadjustment);
+        break;
+    case PropertyHScrollPolicy:
+    case PropertyVScrollPolicy:
+        break;
+    default:
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+    }
+}
+
+void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec)
+{
+    KelvornTextView* self = Self(object);
+    switch (id)
+    {
+    case PropertyVAdjustment:
+        g_value_set_object(value, self->view->Adjustment());
+        break;
+    case PropertyHAdjustment:
+        g_value_set_object(value, self->hadjustment);
+        break;
+    case PropertyHScrollPolicy:
+    case PropertyVScrollPolicy:
+        g_value_set_enum(value, GTK_SCROLL_MINIMUM);
+        break;
+    default:
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+    }
+}
+
+void Realize(GtkWidget* widget)
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    GdkWindowAttr attributes{};
+    attributes.x = allocation.x;
+    attributes.y = allocation.y;
+    attributes.width = allocation.width;
+    attributes.height = allocation.height;
+    attributes.wclass = GDK_INPUT_OUTPUT;
+    attributes.window_type = GDK_WINDOW_CHILD;
+    attributes.visual = gtk_widget_get_visual(widget);
+    attributes.event_mask = gtk_widget_get_events(widget) | GDK_EXPOSURE_MASK |
+                            GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK;
+    GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(widget), &attributes,
+                                       GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+    gtk_widget_register_window(widget, window);
+    gtk_widget_set_window(widget, window);
+    gtk_widget_set_realized(widget, TRUE);
+    GdkCursor* cursor = gdk_cursor_new_from_name(gtk_widget_get_display(widget), "text");
+    gdk_window_set_cursor(window, cursor);
+    if (cursor != nullptr)
+        g_object_unref(cursor);
+}
+
+void SizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
+{
+    gtk_widget_set_allocation(widget, allocation);
+    if (gtk_widget_get_realized(widget))
+        gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y,
+                               allocation->width, allocation->height);
+    Self(widget)->view->Allocated(allocation->width, allocation->height);
+}
+
+void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
+{
+    *minimum = 1;
+    *natural = 1;
+}
+
+gboolean Draw(GtkWidget* widget, cairo_t* cr)
+{
+    Self(widget)->view->Draw(cr);
+    return FALSE;
+}
+
+gboolean KeyPress(GtkWidget* widget, GdkEventKey* event)
+{
+    return Self(widget)->view->KeyPressed(*event) ||
+           GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_press_event(widget, event);
+}
+
+gboolean ButtonPress(GtkWidget* widget, GdkEventButton* event)
+{
+    Self(widget)->view->ButtonPressed(*event);
+    return TRUE;
+}
+
+gboolean ButtonRelease(GtkWidget* widget, GdkEventButton*)
+{
+    Self(widget)->view->ButtonReleased();
+    return TRUE;
+}
+
+gboolean MotionNotify(GtkWidget* widget, GdkEventMotion* event)
+{
+    Self(widget)->view->PointerMoved(*event);
+    return TRUE;
+}
+
+gboolean FocusChange(GtkWidget* widget, GdkEventFocus*)
+{
+    Self(widget)->view->FocusChanged();
+    return FALSE;
+}
+
+gboolean PopupMenu(GtkWidget* widget)
+{
+    Self(widget)->view->PopUpMenu(gtk_get_current_event());
+    return TRUE;
+}
+
+void StyleUpdated(GtkWidget* widget)
+{
+    GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->style_updated(widget);
+    Self(widget)->view->StyleChanged();
+}
+
+void kelvorn_text_view_class_init(KelvornTextViewClass* type)
+{
+    GObjectClass* objectClass = G_OBJECT_CLASS(type);
+    objectClass->finalize = Finalize;
+    objectClass->set_property = SetProperty;
+    objectClass->get_property = GetProperty;
+    g_object_class_override_property(objectClass, PropertyHAdjustment, "hadjustment");
+    g_object_class_override_property(objectClass, PropertyVAdjustment, "vadjustment");
+    g_object_class_override_property(objectClass, PropertyHScrollPolicy, "hscroll-policy");
+    g_object_class_override_property(objectClass, PropertyVScrollPolicy, "vscroll-policy");
+
+    GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(type);
+    widgetClass->realize = Realize;
+    widgetClass->size_allocate = SizeAllocate;
+    widgetClass->get_preferred_width = PreferredSize;
+    widgetClass->get_preferred_height = PreferredSize;
+    widgetClass->draw = Draw;
+    widgetClass->key_press_event = KeyPress;
+    widgetClass->button_press_event = ButtonPress;
+    widgetClass->button_release_event = ButtonRelease;
+    widgetClass->motion_notify_event = MotionNotify;
+    widgetClass->focus_in_event = FocusChange;
+    widgetClass->focus_out_event = FocusChange;
+    widgetClass->popup_menu = PopupMenu;
+    widgetClass->style_updated = StyleUpdated;
+    gtk_widget_class_set_css_name(widgetClass, "textview");
+    gtk_widget_class_set_accessible_type(widgetClass, ReadOnlyViewAccessibleType());
+}
+
+} // namespace
+
+GtkWidget* ReadOnlyView::New()
+{
+    return GTK_WIDGET(g_object_new(kelvorn_text_view_get_type(), nullptr));
+}
+
+ReadOnlyView& ReadOnlyView::Of(GtkWidget* widget)
+{
+    return *Self(widget)->view;
+}
