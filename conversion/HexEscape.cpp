@@ -3,10 +3,15 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
 using Escape = std::array<char16_t, 4>;
+constexpr std::size_t EscapeLength = std::tuple_size_v<Escape>;
 
 // All 256 escapes made once, so that escaping a byte is one eight-byte copy instead of two
 // divisions and a formatting call.
@@ -21,16 +26,67 @@ constexpr std::array<Escape, 256> MakeEscapeTable()
 
 constexpr std::array<Escape, 256> EscapeTable = MakeEscapeTable();
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time: their digits are computed side by side and interleaved with the
+// "\x" prefixes, 128 bytes of output in eight stores. The output is several times larger than
+// the input, so the stores are the cost that remains.
+const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
+{
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i zeroDigit = _mm_set1_epi8('0');
+    const __m128i letterGap = _mm_set1_epi8('A' - '0' - 10);
+    const __m128i prefix = _mm_set1_epi16(static_cast<short>('\\' | 'x' << 8));
+    const __m128i zero = _mm_setzero_si128();
+    auto digit = [&](__m128i nibble)
+    {
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibble, nine), letterGap);
+        return _mm_add_epi8(_mm_add_epi8(nibble, zeroDigit), letters);
+    };
+    auto store = [&](char16_t* at, __m128i groups)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(groups, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(groups, zero));
+    };
+    for (; end - in >= 16; in += 16, out += 16 * EscapeLength)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i high = digit(_mm_and_si128(_mm_srli_epi16(bytes, 4), lowNibble));
+        const __m128i low = digit(_mm_and_si128(bytes, lowNibble));
+        const __m128i pairs0 = _mm_unpacklo_epi8(high, low);
+        const __m128i pairs1 = _mm_unpackhi_epi8(high, low);
+        store(out, _mm_unpacklo_epi16(prefix, pairs0));
+        store(out + 16, _mm_unpackhi_epi16(prefix, pairs0));
+        store(out + 32, _mm_unpacklo_epi16(prefix, pairs1));
+        store(out + 48, _mm_unpackhi_epi16(prefix, pairs1));
+    }
+    return in;
+}
+#else
+const char* EscapeBlocks(const char* in, const char*, char16_t*)
+{
+    return in;
+}
+#endif
+
 } // namespace
 
 std::u16string BytesToHexEscapes(std::string_view bytes)
 {
-    std::u16string escapes(bytes.size() * std::tuple_size_v<Escape>, u'\0');
-    char16_t* out = escapes.data();
-    for (const char byte : bytes)
-    {
-        std::memcpy(out, EscapeTable[static_cast<unsigned char>(byte)].data(), sizeof(Escape));
-        out += std::tuple_size_v<Escape>;
-    }
+    std::u16string escapes;
+    // Every character is written below: the string is not filled first.
+    const std::size_t length = bytes.size() * EscapeLength;
+    escapes.resize_and_overwrite(
+        length,
+        [bytes, length](char16_t* out, std::size_t)
+        {
+            const char* end = bytes.data() + bytes.size();
+            const char* in = EscapeBlocks(bytes.data(), end, out);
+            out += (in - bytes.data()) * EscapeLength;
+            for (; in < end; ++in, out += EscapeLength)
+                std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in)].data(),
+                            sizeof(Escape));
+            return length;
+        });
     return escapes;
 }

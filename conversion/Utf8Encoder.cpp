@@ -1,5 +1,8 @@
 #include "Utf8Encoder.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace
 {
 
@@ -18,17 +21,37 @@ constexpr bool IsLowSurrogate(char32_t unit)
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
-// Hands each code point of the text to emit; an unpaired surrogate arrives as U+FFFD.
-template <class Emit> void ForEachCodePoint(std::u16string_view text, Emit emit)
+// Four code units at a time while they are all ASCII: text is mostly ASCII or mostly not, and
+// a run of ASCII then costs one test and four one-byte stores per four characters.
+constexpr std::size_t AsciiBlock = 4;
+
+bool IsAsciiBlock(const char16_t* units)
+{
+    std::uint64_t block;
+    std::memcpy(&block, units, sizeof block);
+    return (block & 0xFF80FF80FF80FF80) == 0;
+}
+
+// Hands each code point of the text to emit, and each block of four ASCII characters to
+// emitAscii; an unpaired surrogate arrives as U+FFFD.
+template <class Emit, class EmitAscii>
+void ForEachCodePoint(std::u16string_view text, Emit emit, EmitAscii emitAscii)
 {
     const std::size_t size = text.size();
+    const char16_t* units = text.data();
     for (std::size_t i = 0; i < size; ++i)
     {
-        char32_t codePoint = text[i];
+        if (i + AsciiBlock <= size && IsAsciiBlock(units + i))
+        {
+            emitAscii(units + i);
+            i += AsciiBlock - 1;
+            continue;
+        }
+        char32_t codePoint = units[i];
         if (IsSurrogate(codePoint))
         {
-            if (IsHighSurrogate(codePoint) && i + 1 < size && IsLowSurrogate(text[i + 1]))
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++i] - 0xDC00);
+            if (IsHighSurrogate(codePoint) && i + 1 < size && IsLowSurrogate(units[i + 1]))
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
             else
                 codePoint = ReplacementCharacter;
         }
@@ -80,10 +103,23 @@ char* PutUtf8(char32_t codePoint, char* out)
 std::string EncodeUtf8(std::u16string_view text)
 {
     std::size_t length = 0;
-    ForEachCodePoint(text, [&length](char32_t codePoint) { length += Utf8Width(codePoint); });
+    ForEachCodePoint(
+        text, [&length](char32_t codePoint) { length += Utf8Width(codePoint); },
+        [&length](const char16_t*) { length += AsciiBlock; });
 
-    std::string bytes(length, '\0');
-    char* out = bytes.data();
-    ForEachCodePoint(text, [&out](char32_t codePoint) { out = PutUtf8(codePoint, out); });
+    std::string bytes;
+    bytes.resize_and_overwrite(
+        length,
+        [text, length](char* out, std::size_t)
+        {
+            ForEachCodePoint(
+                text, [&out](char32_t codePoint) { out = PutUtf8(codePoint, out); },
+                [&out](const char16_t* units)
+                {
+                    for (std::size_t i = 0; i < AsciiBlock; ++i)
+                        *out++ = static_cast<char>(units[i]);
+                });
+            return length;
+        });
     return bytes;
 }

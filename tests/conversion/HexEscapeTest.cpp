@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\\xEF\\xBF\\xBD\\xF0\\x9F\\x98\\x80"}),
     [](const testing::TestParamInfo<EncoderCase>& param) { return param.param.name; });
 
+// Every length, so that every split between whole blocks and the bytes after them is seen.
 TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
 {
     std::string bytes;
@@ -60,7 +61,9 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
         std::snprintf(group, sizeof group, "\\x%02X", byte);
         expected += group;
     }
-    EXPECT_EQ(BytesToHexEscapes(bytes), Ascii(expected));
+    for (std::size_t length = 0; length <= bytes.size(); ++length)
+        ASSERT_EQ(BytesToHexEscapes(bytes.substr(0, length)), Ascii(expected.substr(0, 4 * length)))
+            << length << " bytes";
 }
 
 } // namespace
