@@ -47,6 +47,19 @@ void GlyphAdvances::Clear()
 {
     ascii_.fill(-1);
     others_.clear();
+    printableMeasured_ = false;
+}
+
+const std::array<int, 128>& GlyphAdvances::Printable()
+{
+    if (!printableMeasured_)
+    {
+        printable_.fill(-1);
+        for (char32_t c = U'!'; c <= U'~'; ++c)
+            printable_[c] = Of(c);
+        printableMeasured_ = true;
+    }
+    return printable_;
 }
 
 int GlyphAdvances::OfSlow(char32_t codePoint)
@@ -121,6 +134,8 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length)
 void TextLayout::Wrap()
 {
     rows_.clear();
+    const std::array<int, 128>& printable = advances_.Printable();
+    const char16_t* units = text_.data();
     const std::size_t size = text_.size();
     std::size_t rowStart = 0;
     std::size_t afterSpace = NoBreak;
@@ -129,7 +144,19 @@ void TextLayout::Wrap()
     std::size_t index = 0;
     while (index < size)
     {
-        const char16_t c = text_[index];
+        // Printable ASCII that fits the row, the bulk of any text of escapes, needs no more
+        // than its advance; everything else takes the full path below.
+        while (index < size && units[index] < 128)
+        {
+            const int advance = printable[units[index]];
+            if (advance < 0 || x + advance > width_)
+                break;
+            x += advance;
+            ++index;
+        }
+        if (index == size)
+            break;
+        const char16_t c = units[index];
         if (IsLineBreak(c))
         {
             rows_.push_back({rowStart, index});

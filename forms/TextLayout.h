@@ -25,6 +25,9 @@ public:
             return ascii_[codePoint];
         return OfSlow(codePoint);
     }
+    // The advances of the printable ASCII characters other than space, and -1 for every other
+    // code unit below 128: what the wrapping can take without a second look.
+    const std::array<int, 128>& Printable();
     // Forgets every advance, for a new font or scale.
     void Clear();
 
@@ -33,6 +36,8 @@ private:
 
     Measure measure_;
     std::array<int, 128> ascii_{};
+    std::array<int, 128> printable_{};
+    bool printableMeasured_ = false;
     std::unordered_map<char32_t, int> others_;
 };
 

@@ -130,7 +130,8 @@ int TForm::ApplyFont()
         gtk_widget_set_name(memo->NativeControl().view->Widget(), memo->Name().c_str());
         // The stock view draws on its "text" node, the read-only view on its own.
         css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
-            << " textview#" << memo->Name() << ".view:not(:selected) { color: " << ThemeColor(font_.Color)
+            << " textview#" << memo->Name()
+            << ".view:not(:selected) { color: " << ThemeColor(font_.Color)
             << "; background-color: " << ThemeColor(memo->Color()) << "; }\n";
     }
     css << "textview.hide-selection:not(:focus) text selection"
