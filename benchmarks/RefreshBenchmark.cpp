@@ -138,7 +138,7 @@ double KelvornCase(long length)
     auto form = TForm::Create<TForm1>(nullptr);
     form->Show();
     GtkWidget* toplevel = GTK_WIDGET(form->NativeWindow().window);
-    GtkWidget* lower = form->Memo2->NativeControl().view->Widget();
+    GtkWidget* lower = form->Memo2->NativeControl().View().Widget();
     MappedAndDrawn(toplevel, lower);
     const std::u16string text = UpperText(length);
     form->Memo1->SetText(text);

@@ -127,7 +127,7 @@ int TForm::ApplyFont()
         auto* memo = dynamic_cast<TMemo*>(control);
         if (memo == nullptr)
             continue;
-        gtk_widget_set_name(memo->NativeControl().view->Widget(), memo->Name().c_str());
+        gtk_widget_set_name(memo->NativeControl().View().Widget(), memo->Name().c_str());
         // The stock view draws on its "text" node, the read-only view on its own.
         css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
             << " textview#" << memo->Name()

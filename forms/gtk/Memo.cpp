@@ -14,6 +14,13 @@ TMemo::Native::~Native()
     gtk_widget_destroy(scrolled);
 }
 
+MemoView& TMemo::Native::View()
+{
+    if (!view)
+        ChooseView();
+    return *view;
+}
+
 // A wrapping read-only box can hold far more than the stock view lays out in time; it gets the
 // view that wraps and draws only what is in sight.
 void TMemo::Native::ChooseView()
@@ -51,7 +58,6 @@ void TMemo::Native::ChooseView()
 TMemo::TMemo(TComponent* Owner, TForm& Parent)
     : TControl(Owner, Parent), native_(std::make_unique<Native>(*this))
 {
-    native_->ChooseView();
     gtk_fixed_put(GTK_FIXED(Parent.NativeWindow().fixed), native_->scrolled, 0, 0);
     Parent.InsertControl(*this);
     SetScrollBars(scrollBars_);
@@ -62,23 +68,24 @@ TMemo::~TMemo() = default;
 
 std::u16string TMemo::Text() const
 {
-    return native_->view->Text();
+    return native_->View().Text();
 }
 
 void TMemo::SetText(std::u16string text)
 {
-    native_->view->SetText(std::move(text));
+    native_->View().SetText(std::move(text));
 }
 
 void TMemo::Append(std::u16string_view text)
 {
-    native_->view->Append(text);
+    native_->View().Append(text);
 }
 
 void TMemo::SetReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
-    native_->ChooseView();
+    if (native_->view)
+        native_->ChooseView();
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars)
@@ -97,8 +104,11 @@ void TMemo::SetScrollBars(TScrollStyle scrollBars)
 void TMemo::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
-    native_->ChooseView();
-    native_->view->SetWordWrap(wordWrap);
+    if (native_->view)
+    {
+        native_->ChooseView();
+        native_->View().SetWordWrap(wordWrap);
+    }
     SetScrollBars(scrollBars_);
 }
 
@@ -110,19 +120,22 @@ void TMemo::SetWantReturns(bool wantReturns)
 void TMemo::SetWantTabs(bool wantTabs)
 {
     wantTabs_ = wantTabs;
-    native_->view->SetWantTabs(wantTabs);
+    if (native_->view)
+        native_->View().SetWantTabs(wantTabs);
 }
 
 void TMemo::SetHideSelection(bool hideSelection)
 {
     hideSelection_ = hideSelection;
-    native_->view->SetHideSelection(hideSelection);
+    if (native_->view)
+        native_->View().SetHideSelection(hideSelection);
 }
 
 void TMemo::SetTabStop(bool tabStop)
 {
     tabStop_ = tabStop;
-    gtk_widget_set_can_focus(native_->view->Widget(), tabStop);
+    if (native_->view)
+        gtk_widget_set_can_focus(native_->View().Widget(), tabStop);
 }
 
 void TMemo::SetColor(TColor color)
@@ -140,17 +153,17 @@ void TMemo::SetBorderStyle(TBorderStyle borderStyle)
 
 int TMemo::SelStart() const
 {
-    return native_->view->SelStart();
+    return native_->View().SelStart();
 }
 
 int TMemo::SelLength() const
 {
-    return native_->view->SelLength();
+    return native_->View().SelLength();
 }
 
 void TMemo::SetSelection(int start, int length)
 {
-    native_->view->SetSelection(start, length);
+    native_->View().SetSelection(start, length);
 }
 
 void TMemo::BoundsChanged()
@@ -163,10 +176,10 @@ void TMemo::BoundsChanged()
 
 void TMemo::SetFocus()
 {
-    gtk_widget_grab_focus(native_->view->Widget());
+    gtk_widget_grab_focus(native_->View().Widget());
 }
 
 bool TMemo::Focused() const
 {
-    return gtk_widget_has_focus(native_->view->Widget());
+    return gtk_widget_has_focus(native_->View().Widget());
 }

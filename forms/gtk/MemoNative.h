@@ -39,6 +39,8 @@ struct TMemo::Native
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
+    // The view, made when first needed: by then the stored layout has said which kind.
+    MemoView& View();
     // Puts the view that the memo's settings call for in place, keeping the text and the
     // selection.
     void ChooseView();
