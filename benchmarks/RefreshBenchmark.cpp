@@ -16,7 +16,6 @@
 #include <cstring>
 #include <fstream>
 #include <gtk/gtk.h>
-#include <gtksourceview/gtksource.h>
 #include <string>
 #include <vector>
 
@@ -175,7 +174,7 @@ double StockCase(long length)
     GtkWidget* views[2];
     for (int i = 0; i < 2; ++i)
     {
-        views[i] = gtk_source_view_new();
+        views[i] = gtk_text_view_new();
         gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(views[i]),
                                     i == 0 ? GTK_WRAP_WORD_CHAR : GTK_WRAP_CHAR);
         GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake g++ pkg-config libgtk-3-dev libgtksourceview-4-dev
+  cmake g++ pkg-config libgtk-3-dev
   libgtest-dev googletest
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
 )

@@ -1,12 +1,12 @@
-// The stock box: a source view, for its undo history. Read-only it serves a box that does not
-// wrap; a wrapping read-only box has a view of its own.
+// The stock box, a text view, with an undo history of its own. Read-only it serves a box that
+// does not wrap; a wrapping read-only box has a view of its own.
 
 #include "GObjectPtr.h"
 #include "MemoNative.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
+#include "forms/EditHistory.h"
 
-#include <gtksourceview/gtksource.h>
 #include <utility>
 
 namespace
@@ -34,6 +34,10 @@ public:
 
 private:
     static void BufferChanged(GtkTextBuffer*, gpointer data);
+    static void TextInserting(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
+                              gpointer data);
+    static void RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data);
+    static void MenuPopulating(GtkTextView*, GtkWidget* menu, gpointer data);
     static void UserActionBegan(GtkTextBuffer*, gpointer data);
     static void UserActionEnded(GtkTextBuffer*, gpointer data);
     static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
@@ -43,12 +47,16 @@ private:
     std::string Utf8Text() const;
     // Replaces the selection with text as one user action, as typing would.
     void InsertAsUser(std::string_view utf8);
+    // Applies what the history gives back, as one change, without recording it.
+    void Apply(const EditGroup& edits);
 
     TMemo& owner_;
     GtkTextView* view_;
     GtkTextBuffer* buffer_;
+    EditHistory history_;
     bool inUserAction_ = false;
     bool changedInUserAction_ = false;
+    bool applyingHistory_ = false;
 };
 
 constexpr const char* HideSelectionClass = "hide-selection";
@@ -65,14 +73,15 @@ bool IsEnter(guint keyval)
 
 EditableView::EditableView(TMemo& owner) : owner_(owner)
 {
-    GtkSourceBuffer* sourceBuffer = gtk_source_buffer_new(nullptr);
-    buffer_ = GTK_TEXT_BUFFER(sourceBuffer);
     // Held until this is destroyed, whatever the scrolled window does with it.
-    view_ = GTK_TEXT_VIEW(g_object_ref_sink(gtk_source_view_new_with_buffer(sourceBuffer)));
-    g_object_unref(sourceBuffer);
+    view_ = GTK_TEXT_VIEW(g_object_ref_sink(gtk_text_view_new()));
+    buffer_ = gtk_text_view_get_buffer(view_);
     g_object_set_data(G_OBJECT(view_), "memo", this);
 
     g_signal_connect(buffer_, "changed", G_CALLBACK(BufferChanged), this);
+    g_signal_connect(buffer_, "insert-text", G_CALLBACK(TextInserting), this);
+    g_signal_connect(buffer_, "delete-range", G_CALLBACK(RangeDeleting), this);
+    g_signal_connect(view_, "populate-popup", G_CALLBACK(MenuPopulating), this);
     g_signal_connect(buffer_, "begin-user-action", G_CALLBACK(UserActionBegan), this);
     g_signal_connect(buffer_, "end-user-action", G_CALLBACK(UserActionEnded), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyPressed), this);
@@ -101,23 +110,61 @@ void EditableView::BufferChanged(GtkTextBuffer*, gpointer data)
         view.owner_.Change();
 }
 
+// Only the user's edits can be undone: what the program sets is not in the history.
+void EditableView::TextInserting(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
+                                 gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    if (view.inUserAction_ && !view.applyingHistory_)
+        view.history_.Record({TextEdit::Insertion,
+                              static_cast<std::size_t>(gtk_text_iter_get_offset(at)),
+                              std::string(text, static_cast<std::size_t>(length))});
+}
+
+void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end,
+                                 gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    if (!view.inUserAction_ || view.applyingHistory_)
+        return;
+    GMemoryPtr<gchar> text(gtk_text_iter_get_text(start, end));
+    view.history_.Record({TextEdit::Deletion,
+                          static_cast<std::size_t>(gtk_text_iter_get_offset(start)), text.get()});
+}
+
 void EditableView::UserActionBegan(GtkTextBuffer*, gpointer data)
 {
-    ViewOf(data).inUserAction_ = true;
+    EditableView& view = ViewOf(data);
+    view.inUserAction_ = true;
+    view.history_.BeginAction();
 }
 
 void EditableView::UserActionEnded(GtkTextBuffer*, gpointer data)
 {
     EditableView& view = ViewOf(data);
     view.inUserAction_ = false;
+    view.history_.EndAction();
     if (std::exchange(view.changedInUserAction_, false))
         view.owner_.Change();
 }
 
-// The text view's own Enter inserts a bare LF; the box's line breaks are CR LF.
+// Undo and redo have the keys of every GTK text box. The text view's own Enter inserts a bare
+// LF; the box's line breaks are CR LF.
 gboolean EditableView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
 {
     EditableView& view = ViewOf(data);
+    constexpr guint shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    const guint state = event->state & shortcut;
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    if (gtk_text_view_get_editable(view.view_) &&
+        ((key == GDK_KEY_z && state == GDK_CONTROL_MASK) ||
+         (key == GDK_KEY_z && state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) ||
+         (key == GDK_KEY_y && state == GDK_CONTROL_MASK)))
+    {
+        view.Apply(key == GDK_KEY_z && state == GDK_CONTROL_MASK ? view.history_.Undo()
+                                                                 : view.history_.Redo());
+        return TRUE;
+    }
     constexpr guint modifiers = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
     if (!IsEnter(event->keyval) || (event->state & modifiers) != 0 ||
         !gtk_text_view_get_editable(view.view_) || !view.owner_.WantReturns())
@@ -178,6 +225,64 @@ void EditableView::InsertAsUser(std::string_view utf8)
     gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
 }
 
+void EditableView::Apply(const EditGroup& edits)
+{
+    if (edits.empty())
+        return;
+    applyingHistory_ = true;
+    gtk_text_buffer_begin_user_action(buffer_);
+    GtkTextIter caret;
+    for (const TextEdit& edit : edits)
+    {
+        gtk_text_buffer_get_iter_at_offset(buffer_, &caret, static_cast<gint>(edit.position));
+        if (edit.kind == TextEdit::Insertion)
+        {
+            gtk_text_buffer_insert(buffer_, &caret, edit.text.data(),
+                                   static_cast<gint>(edit.text.size()));
+            continue;
+        }
+        GtkTextIter end;
+        gtk_text_buffer_get_iter_at_offset(
+            buffer_, &end,
+            static_cast<gint>(edit.position) +
+                static_cast<gint>(
+                    g_utf8_strlen(edit.text.data(), static_cast<gssize>(edit.text.size()))));
+        gtk_text_buffer_delete(buffer_, &caret, &end);
+    }
+    gtk_text_buffer_place_cursor(buffer_, &caret);
+    gtk_text_buffer_end_user_action(buffer_);
+    applyingHistory_ = false;
+    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+}
+
+void EditableView::MenuPopulating(GtkTextView*, GtkWidget* menu, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    if (!GTK_IS_MENU(menu) || !gtk_text_view_get_editable(view.view_))
+        return;
+    struct Item
+    {
+        const char* label;
+        bool enabled;
+        void (*activate)(GtkMenuItem*, gpointer);
+    };
+    const Item items[] = {
+        {"_Redo", view.history_.CanRedo(),
+         [](GtkMenuItem*, gpointer self) { ViewOf(self).Apply(ViewOf(self).history_.Redo()); }},
+        {"_Undo", view.history_.CanUndo(),
+         [](GtkMenuItem*, gpointer self) { ViewOf(self).Apply(ViewOf(self).history_.Undo()); }},
+    };
+    gtk_menu_shell_prepend(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+    for (const Item& item : items)
+    {
+        GtkWidget* entry = gtk_menu_item_new_with_mnemonic(g_dgettext("gtk30", item.label));
+        gtk_widget_set_sensitive(entry, item.enabled);
+        g_signal_connect(entry, "activate", G_CALLBACK(item.activate), &view);
+        gtk_menu_shell_prepend(GTK_MENU_SHELL(menu), entry);
+    }
+    gtk_widget_show_all(menu);
+}
+
 void EditableView::SetText(std::u16string text)
 {
     const std::string utf8 = TextToUtf8(text);
@@ -185,22 +290,17 @@ void EditableView::SetText(std::u16string text)
         return;
     // Like the edit control's own text setter: the caret goes to the start, and what was set
     // cannot be undone.
-    auto* source = GTK_SOURCE_BUFFER(buffer_);
-    gtk_source_buffer_begin_not_undoable_action(source);
     gtk_text_buffer_set_text(buffer_, utf8.data(), static_cast<gint>(utf8.size()));
-    gtk_source_buffer_end_not_undoable_action(source);
+    history_.Clear();
 }
 
 void EditableView::Append(std::u16string_view text)
 {
     const std::string utf8 = TextToUtf8(text);
-    auto* source = GTK_SOURCE_BUFFER(buffer_);
-    gtk_source_buffer_begin_not_undoable_action(source);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer_, &end);
     gtk_text_buffer_insert(buffer_, &end, utf8.data(), static_cast<gint>(utf8.size()));
     gtk_text_buffer_place_cursor(buffer_, &end);
-    gtk_source_buffer_end_not_undoable_action(source);
 }
 
 int EditableView::SelStart() const

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-// What a memo shows its text in: the editable source view, or the read-only view, which stays
+// What a memo shows its text in: the stock text view, or the read-only view, which stays
 // fast on any length.
 class MemoView
 {

@@ -1,0 +1,120 @@
+#include "EditHistory.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Enough to take back any session's work; the oldest go first beyond it.
+constexpr std::size_t MaximumActions = 1000;
+
+std::size_t CharacterCount(const std::string& utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+bool IsBlank(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+bool IsOneCharacter(const std::string& utf8)
+{
+    return CharacterCount(utf8) == 1;
+}
+
+TextEdit Reversed(const TextEdit& edit)
+{
+    return {edit.kind == TextEdit::Insertion ? TextEdit::Deletion : TextEdit::Insertion,
+            edit.position, edit.text};
+}
+
+} // namespace
+
+void EditHistory::BeginAction()
+{
+    ++depth_;
+}
+
+void EditHistory::Record(TextEdit edit)
+{
+    current_.push_back(std::move(edit));
+    if (depth_ == 0)
+        EndAction();
+}
+
+void EditHistory::EndAction()
+{
+    depth_ = std::max(0, depth_ - 1);
+    if (depth_ > 0 || current_.empty())
+        return;
+    undone_.clear();
+    if (current_.size() != 1 || !JoinLast(current_.front()))
+    {
+        done_.push_back(std::move(current_));
+        if (done_.size() > MaximumActions)
+            done_.erase(done_.begin());
+    }
+    current_.clear();
+}
+
+// A character typed right after the last one joins it, unless it starts a new word; a
+// character deleted next to the last deletion joins that.
+bool EditHistory::JoinLast(const TextEdit& edit)
+{
+    if (done_.empty() || done_.back().size() != 1 || !IsOneCharacter(edit.text))
+        return false;
+    TextEdit& last = done_.back().front();
+    if (last.kind != edit.kind)
+        return false;
+    if (edit.kind == TextEdit::Insertion)
+    {
+        const bool startsWord = !IsBlank(edit.text.front()) && IsBlank(last.text.back());
+        if (last.position + CharacterCount(last.text) != edit.position || startsWord)
+            return false;
+        last.text += edit.text;
+        return true;
+    }
+    if (edit.position + 1 == last.position)
+    {
+        last.text.insert(0, edit.text);
+        last.position = edit.position;
+        return true;
+    }
+    if (edit.position == last.position)
+    {
+        last.text += edit.text;
+        return true;
+    }
+    return false;
+}
+
+EditGroup EditHistory::Undo()
+{
+    if (done_.empty())
+        return {};
+    EditGroup undo;
+    for (auto edit = done_.back().rbegin(); edit != done_.back().rend(); ++edit)
+        undo.push_back(Reversed(*edit));
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+    return undo;
+}
+
+EditGroup EditHistory::Redo()
+{
+    if (undone_.empty())
+        return {};
+    EditGroup redo = undone_.back();
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+    return redo;
+}
+
+void EditHistory::Clear()
+{
+    done_.clear();
+    undone_.clear();
+    current_.clear();
+}

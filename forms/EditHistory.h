@@ -1,0 +1,49 @@
+#pragma once
+
+// Undo and redo for an editable text box: the user's edits, grouped as they are undone.
+// Portable; positions count characters and texts are UTF-8, as the backend's buffer has them.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct TextEdit
+{
+    enum Kind
+    {
+        Insertion,
+        Deletion,
+    };
+    Kind kind;
+    std::size_t position;
+    std::string text;
+};
+
+// What one undo or redo does: edits to apply in order.
+using EditGroup = std::vector<TextEdit>;
+
+class EditHistory
+{
+public:
+    // The edits of one user action undo together; typing a word, and deleting one character
+    // after another, join the action before.
+    void BeginAction();
+    void Record(TextEdit edit);
+    void EndAction();
+
+    // The edits that take back the last action, or redo the last one taken back; empty when
+    // there is none.
+    EditGroup Undo();
+    EditGroup Redo();
+    bool CanUndo() const { return !done_.empty(); }
+    bool CanRedo() const { return !undone_.empty(); }
+    void Clear();
+
+private:
+    bool JoinLast(const TextEdit& edit);
+
+    std::vector<EditGroup> done_;
+    std::vector<EditGroup> undone_;
+    EditGroup current_;
+    int depth_ = 0;
+};
