@@ -1,5 +1,5 @@
-// Process start to first frame, and peak memory: Kelvorn against a minimal GTK 3 window,
-// alternating, each started afresh.
+// Process start to first frame, and peak memory: Kelvorn against a minimal GTK 3 window, and
+// against that window showing one line of text, in turns, each started afresh.
 //
 //   startup_benchmark KELVORN_STARTUP MINIMAL_WINDOW [RUNS]
 
@@ -18,9 +18,9 @@ struct Start
     double peakMiB = 0;
 };
 
-Start Measure(const char* program)
+Start Measure(const char* program, const char* argument = nullptr)
 {
-    const char* argv[] = {program, nullptr};
+    const char* argv[] = {program, argument, nullptr};
     gchar* output = nullptr;
     gint status = 0;
     const gint64 started = g_get_monotonic_time();
@@ -55,27 +55,36 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 11;
-    std::vector<double> kelvornTimes, minimalTimes, kelvornPeaks, minimalPeaks;
-    Measure(argv[1]);
-    Measure(argv[2]);
-    for (int run = 0; run < runs; ++run)
+    struct Program
     {
-        const Start kelvorn = Measure(argv[1]);
-        const Start minimal = Measure(argv[2]);
-        kelvornTimes.push_back(kelvorn.milliseconds);
-        kelvornPeaks.push_back(kelvorn.peakMiB);
-        minimalTimes.push_back(minimal.milliseconds);
-        minimalPeaks.push_back(minimal.peakMiB);
-    }
-    const double kelvorn = Median(kelvornTimes);
-    const double minimal = Median(minimalTimes);
+        const char* name;
+        const char* path;
+        const char* argument;
+        std::vector<double> times;
+        std::vector<double> peaks;
+    };
+    Program programs[] = {{"Kelvorn", argv[1], nullptr, {}, {}},
+                          {"minimal window", argv[2], nullptr, {}, {}},
+                          {"  with a text", argv[2], "--text", {}, {}}};
+    for (Program& program : programs)
+        Measure(program.path, program.argument);
+    for (int run = 0; run < runs; ++run)
+        for (Program& program : programs)
+        {
+            const Start start = Measure(program.path, program.argument);
+            program.times.push_back(start.milliseconds);
+            program.peaks.push_back(start.peakMiB);
+        }
     std::printf("Process start to first frame (median of %d, after one warm-up start each)\n\n",
                 runs);
-    std::printf("%-16s %10s %10s\n", "", "ms", "peak MiB");
-    std::printf("%-16s %10.1f %10.1f\n", "Kelvorn", kelvorn, Median(kelvornPeaks));
-    std::printf("%-16s %10.1f %10.1f\n", "minimal GTK 3", minimal, Median(minimalPeaks));
-    std::printf("%-16s %9.2fx %9.2fx\n", "ratio", kelvorn / minimal,
-                Median(kelvornPeaks) / Median(minimalPeaks));
+    std::printf("%-16s %10s %10s %14s %14s\n", "", "ms", "peak MiB", "Kelvorn / it",
+                "memory ratio");
+    const double kelvornTime = Median(programs[0].times);
+    const double kelvornPeak = Median(programs[0].peaks);
+    for (const Program& program : programs)
+        std::printf("%-16s %10.1f %10.1f %13.2fx %13.2fx\n", program.name, Median(program.times),
+                    Median(program.peaks), kelvornTime / Median(program.times),
+                    kelvornPeak / Median(program.peaks));
     std::printf("\nGoal: at most 1.3x the minimal window's time.\n");
     return 0;
 }

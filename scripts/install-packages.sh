@@ -6,7 +6,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake g++ pkg-config libgtk-3-dev
-  libgtest-dev googletest
+  libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
 )
 windows_packages=(

@@ -9,12 +9,12 @@ namespace
 {
 
 // The application icon at each size the executable carries; windows without an icon of their
-// own, the task bar and the window switcher show it.
+// own, the task bar and the window switcher show it. Larger sizes come from the icon theme:
+// GTK leaves them out of the window's icon property.
 void UseApplicationIcon()
 {
     GList* icons = nullptr;
-    for (const char* name :
-         {"MAINICON_16", "MAINICON_24", "MAINICON_32", "MAINICON_48", "MAINICON_256"})
+    for (const char* name : {"MAINICON_16", "MAINICON_24", "MAINICON_32", "MAINICON_48"})
     {
         const std::string_view png = FindResourceText(name);
         GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
