@@ -22,7 +22,8 @@ inline std::u16string Utf16Of(char32_t codePoint)
 }
 
 // Random strings of code units drawn mostly from the surrogate range, so that pairs, lone
-// halves and reversed pairs all occur often, with one-, two- and three-byte units between them.
+// halves and reversed pairs all occur often, with one-, two- and three-byte units between them;
+// each unit repeated a few times, so that runs of one kind occur as well as mixtures.
 class RandomUtf16
 {
 public:
@@ -34,9 +35,10 @@ public:
                                             0xD800, 0xDBFF, 0xD83D, 0xDC00, 0xDE00, 0xDFFF};
         std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
         std::uniform_int_distribution<std::size_t> length(0, 40);
-        std::u16string text(length(random_), u'\0');
-        for (char16_t& unit : text)
-            unit = pool[pick(random_)];
+        std::uniform_int_distribution<std::size_t> repeat(1, 10);
+        std::u16string text;
+        for (std::size_t runs = length(random_); runs > 0; --runs)
+            text.append(repeat(random_), pool[pick(random_)]);
         return text;
     }
 

@@ -61,15 +61,20 @@ std::string ReferenceUtf8(std::u16string_view text)
     return bytes + IconvUtf8(text.substr(runStart));
 }
 
+// In runs of consecutive code points, so that each is met inside blocks of its own kind and
+// where blocks of one kind meet another.
 TEST(TextToUtf8, EncodesEveryCodePointLikeTheReference)
 {
-    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint)
+    constexpr char32_t run = 61;
+    for (char32_t first = 0; first <= 0x10FFFF; first += run)
     {
-        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
-            continue;
-        const std::u16string text = Utf16Of(codePoint);
+        std::u16string text;
+        for (char32_t codePoint = first; codePoint < first + run && codePoint <= 0x10FFFF;
+             ++codePoint)
+            if (codePoint < 0xD800 || codePoint > 0xDFFF)
+                text += Utf16Of(codePoint);
         ASSERT_EQ(TextToUtf8(text), IconvUtf8(text))
-            << "U+" << std::hex << static_cast<unsigned>(codePoint);
+            << "from U+" << std::hex << static_cast<unsigned>(first);
     }
 }
 
