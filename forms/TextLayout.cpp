@@ -108,7 +108,7 @@ bool TextLayout::IsWrapped(std::size_t row) const
 // The advance of the character at index, which starts x into its row; length receives its
 // length in code units. A tab reaches the next tab stop, whose distance the backend gives as
 // the tab's advance.
-int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length)
+int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 {
     const char16_t c = text_[index];
     length = 1;
@@ -202,7 +202,7 @@ std::size_t TextLayout::RowOf(TextPosition position) const
     return row;
 }
 
-int TextLayout::XOf(TextPosition position)
+int TextLayout::XOf(TextPosition position) const
 {
     const TextRow& row = rows_[RowOf(position)];
     const std::size_t end = std::min(position.index, row.end);
@@ -216,7 +216,7 @@ int TextLayout::XOf(TextPosition position)
     return x;
 }
 
-TextPosition TextLayout::PositionAt(std::size_t row, int x)
+TextPosition TextLayout::PositionAt(std::size_t row, int x) const
 {
     const TextRow& bounds = rows_[std::min(row, rows_.size() - 1)];
     int left = 0;
@@ -239,7 +239,7 @@ TextPosition TextLayout::PositionAt(std::size_t row, int x)
     return {bounds.end, IsWrapped(std::min(row, rows_.size() - 1))};
 }
 
-std::size_t TextLayout::NextBoundary(std::size_t index)
+std::size_t TextLayout::NextBoundary(std::size_t index) const
 {
     const std::size_t size = text_.size();
     if (index >= size)
@@ -254,7 +254,7 @@ std::size_t TextLayout::NextBoundary(std::size_t index)
     return index;
 }
 
-std::size_t TextLayout::PreviousBoundary(std::size_t index)
+std::size_t TextLayout::PreviousBoundary(std::size_t index) const
 {
     if (index == 0)
         return 0;

@@ -72,26 +72,29 @@ public:
     // Wraps again with new advances, after a change of font.
     void ClearAdvances();
 
+    int AdvanceOf(char32_t codePoint) const { return advances_.Of(codePoint); }
+
     std::size_t RowCount() const { return rows_.size(); }
     const TextRow& Row(std::size_t row) const { return rows_[row]; }
     // True when the row ends where the text was wrapped rather than at a line break.
     bool IsWrapped(std::size_t row) const;
 
     std::size_t RowOf(TextPosition position) const;
-    int XOf(TextPosition position);
+    int XOf(TextPosition position) const;
     // The position nearest to x in row.
-    TextPosition PositionAt(std::size_t row, int x);
+    TextPosition PositionAt(std::size_t row, int x) const;
 
     // One step over a whole character: a surrogate pair and the marks that join it go together.
-    std::size_t NextBoundary(std::size_t index);
-    std::size_t PreviousBoundary(std::size_t index);
+    std::size_t NextBoundary(std::size_t index) const;
+    std::size_t PreviousBoundary(std::size_t index) const;
 
 private:
     void Wrap();
-    int AdvanceAt(std::size_t index, int x, std::size_t& length);
+    int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
 
     std::u16string text_;
-    GlyphAdvances advances_;
+    // Filled as characters are first met, by queries as much as by wrapping.
+    mutable GlyphAdvances advances_;
     int width_ = 0;
     std::vector<TextRow> rows_;
 };

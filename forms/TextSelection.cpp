@@ -49,7 +49,7 @@ void TextSelection::SelectWord(const TextLayout& layout, std::size_t index)
     Select(start, end);
 }
 
-void TextSelection::Left(TextLayout& layout, bool extend, bool byWord)
+void TextSelection::Left(const TextLayout& layout, bool extend, bool byWord)
 {
     if (!extend && !Empty() && !byWord)
         return MoveTo({Start(), false}, false);
@@ -67,7 +67,7 @@ void TextSelection::Left(TextLayout& layout, bool extend, bool byWord)
     MoveTo({index, false}, extend);
 }
 
-void TextSelection::Right(TextLayout& layout, bool extend, bool byWord)
+void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
 {
     if (!extend && !Empty() && !byWord)
         return MoveTo({End(), false}, false);
@@ -85,7 +85,7 @@ void TextSelection::Right(TextLayout& layout, bool extend, bool byWord)
     MoveTo({index, false}, extend);
 }
 
-void TextSelection::Down(TextLayout& layout, long rows, bool extend)
+void TextSelection::Down(const TextLayout& layout, long rows, bool extend)
 {
     const int goalX = goalX_ >= 0 ? goalX_ : layout.XOf(caret_);
     const long last = static_cast<long>(layout.RowCount()) - 1;

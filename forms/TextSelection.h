@@ -22,10 +22,10 @@ public:
     // spaces there, as a double click chooses.
     void SelectWord(const TextLayout& layout, std::size_t index);
 
-    void Left(TextLayout& layout, bool extend, bool byWord);
-    void Right(TextLayout& layout, bool extend, bool byWord);
+    void Left(const TextLayout& layout, bool extend, bool byWord);
+    void Right(const TextLayout& layout, bool extend, bool byWord);
     // Moves by whole rows, keeping the column where the moves started.
-    void Down(TextLayout& layout, long rows, bool extend);
+    void Down(const TextLayout& layout, long rows, bool extend);
     void RowStart(const TextLayout& layout, bool extend);
     void RowEnd(const TextLayout& layout, bool extend);
     void TextStart(bool extend);

@@ -220,17 +220,30 @@ void ReadOnlyView::Draw(cairo_t* cr)
     }
 }
 
-void ReadOnlyView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
+GObjectPtr<PangoLayout> ReadOnlyView::RowLayout(std::size_t row) const
 {
     const TextRow& bounds = layout_.Row(row);
-    const std::u16string_view text = layout_.Text();
-    const std::u16string_view shown = text.substr(bounds.start, bounds.end - bounds.start);
-    const std::string utf8 = DisplayUtf8(shown);
+    const std::string utf8 = DisplayUtf8(
+        std::u16string_view(layout_.Text()).substr(bounds.start, bounds.end - bounds.start));
     GObjectPtr<PangoLayout> pango(gtk_widget_create_pango_layout(widget_, nullptr));
     pango_layout_set_text(pango.get(), utf8.data(), static_cast<int>(utf8.size()));
     PangoAttrList* attributes = PlainAdvances();
     pango_layout_set_attributes(pango.get(), attributes);
     pango_attr_list_unref(attributes);
+    // The tab stops the layout counted with.
+    PangoTabArray* tabs =
+        pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, layout_.AdvanceOf(U'\t'));
+    pango_layout_set_tabs(pango.get(), tabs);
+    pango_tab_array_free(tabs);
+    return pango;
+}
+
+void ReadOnlyView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
+{
+    const TextRow& bounds = layout_.Row(row);
+    const std::u16string_view shown =
+        std::u16string_view(layout_.Text()).substr(bounds.start, bounds.end - bounds.start);
+    const GObjectPtr<PangoLayout> pango = RowLayout(row);
     gtk_render_layout(style, cr, TextMargin, y, pango.get());
 
     const bool focused = gtk_widget_has_focus(widget_);

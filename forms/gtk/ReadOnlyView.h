@@ -30,6 +30,9 @@ public:
     void Select(std::size_t anchor, std::size_t caret);
     void SetHideSelection(bool hide);
     std::string SelectedUtf8() const;
+    // The row as it is drawn; its characters stand where the layout says.
+    GObjectPtr<PangoLayout> RowLayout(std::size_t row) const;
+    int RowHeight() const { return rowHeight_; }
 
     // Called by the widget.
     void SetAdjustment(GtkAdjustment* adjustment);
@@ -50,7 +53,6 @@ private:
     static constexpr int TextMargin = 2;
 
     int Measure(char32_t codePoint) const;
-    int RowHeight() const { return rowHeight_; }
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
     TextPosition PositionAt(double x, double y);

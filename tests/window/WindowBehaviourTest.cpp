@@ -122,6 +122,24 @@ TEST_F(MainWindow, TheLowerBoxCannotBeEditedButCanBeCopied)
     EXPECT_EQ(WindowDriver::Clipboard(), "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A");
 }
 
+TEST_F(MainWindow, TheLowerBoxSelectsWithKeysAndCopiesTheSelection)
+{
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    for (int i = 0; i < 4; ++i)
+        WindowDriver::PressKey(Key::Right, {.shift = true});
+    EXPECT_EQ(Memo2().SelStart(), 0);
+    EXPECT_EQ(Memo2().SelLength(), 4);
+    WindowDriver::PressKey(Key::C, {.control = true});
+    EXPECT_EQ(WindowDriver::Clipboard(), "\\xE4");
+
+    WindowDriver::PressKey(Key::Right);
+    WindowDriver::PressKey(Key::End, {.shift = true});
+    EXPECT_EQ(Memo2().SelStart(), 4);
+    EXPECT_EQ(Memo2().SelLength(), static_cast<int>(InitialEscapes.size()) - 4);
+    EXPECT_EQ(Memo1().Text(), InitialText);
+}
+
 TEST_F(MainWindow, AnUnchangedResultLeavesTheLowerBoxsSelectionAlone)
 {
     WindowDriver::Type(u"A");

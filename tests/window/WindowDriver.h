@@ -17,6 +17,8 @@ enum class Key
     Home,
     End,
     Left,
+    Right,
+    Down,
     A,
     C,
     V,

@@ -30,6 +30,10 @@ guint KeyvalOf(Key key)
         return GDK_KEY_End;
     case Key::Left:
         return GDK_KEY_Left;
+    case Key::Right:
+        return GDK_KEY_Right;
+    case Key::Down:
+        return GDK_KEY_Down;
     case Key::A:
         return GDK_KEY_a;
     case Key::C:

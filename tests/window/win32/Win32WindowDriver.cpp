@@ -33,6 +33,10 @@ WORD VirtualKeyOf(Key key)
         return VK_END;
     case Key::Left:
         return VK_LEFT;
+    case Key::Right:
+        return VK_RIGHT;
+    case Key::Down:
+        return VK_DOWN;
     case Key::A:
         return 'A';
     case Key::C:
@@ -49,7 +53,8 @@ WORD VirtualKeyOf(Key key)
 
 bool IsExtended(WORD key)
 {
-    return key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_LEFT;
+    return key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_LEFT ||
+           key == VK_RIGHT || key == VK_DOWN;
 }
 
 INPUT KeyInput(WORD key, bool up)
