@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Kelvorn through a screen reader's eyes: an AT-SPI client on a session bus of its own finds
+# both boxes, reads the lower one, and is told when it changes.
+#   accessibility_test.sh KELVORN    (needs DISPLAY, dbus-run-session, xdotool, python3-pyatspi)
+set -euo pipefail
+kelvorn=$1
+here=$(dirname "$0")
+source "$here/../../check.sh"
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+unset NO_AT_BRIDGE
+
+"$kelvorn" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "FAILED: no window appeared"; exit 1; }
+xdotool windowfocus --sync "$window"
+
+# Debian's own Python has the AT-SPI bindings; another one earlier on PATH may not.
+seen=$(/usr/bin/python3 "$here/read_text_boxes.py" kelvorn "$window")
+fact() { sed -n "s/^$1: //p" <<<"$seen"; }
+
+check "both boxes found" "2" "$(fact 'text boxes')"
+check "lower box read" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A' "$(fact 'lower text')"
+check "lower box read-only" "True" "$(fact 'lower read-only')"
+check "lower box not editable" "False" "$(fact 'lower editable')"
+check "lower box multi-line" "True" "$(fact 'lower multi-line')"
+check "lower box tells of its change" "True" "$(fact 'lower told of its change')"
+check "lower box read after the change" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A\x41' \
+  "$(fact 'lower text after typing')"
+report

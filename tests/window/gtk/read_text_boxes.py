@@ -1,0 +1,65 @@
+"""What a screen reader meets in Kelvorn's window, through AT-SPI.
+
+Prints one line per fact, "name: value", for accessibility_test.sh to check:
+the text boxes found, the lower box's text and states, and its text after the upper box
+changes (typed with xdotool), with whether a text-changed event came from it.
+"""
+import subprocess
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+
+def find_application(name):
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        GLib.usleep(100000)
+    sys.exit(f"no accessible application named {name}")
+
+
+def text_boxes(node, found):
+    if node.getRole() == pyatspi.ROLE_TEXT:
+        found.append(node)
+    for child in node:
+        if child is not None:
+            text_boxes(child, found)
+    return found
+
+
+def text_of(box):
+    text = box.queryText()
+    return text.getText(0, -1)
+
+
+app = find_application(sys.argv[1])
+boxes = text_boxes(app, [])
+print(f"text boxes: {len(boxes)}")
+upper, lower = boxes[0], boxes[-1]
+print(f"lower text: {text_of(lower)}")
+states = lower.getState()
+print(f"lower read-only: {states.contains(pyatspi.STATE_READ_ONLY)}")
+print(f"lower editable: {states.contains(pyatspi.STATE_EDITABLE)}")
+print(f"lower multi-line: {states.contains(pyatspi.STATE_MULTI_LINE)}")
+
+changed = []
+
+
+def on_text_changed(event):
+    if event.source == lower:
+        changed.append(event.type)
+
+
+def type_into_upper():
+    subprocess.run(["xdotool", "type", "--window", sys.argv[2], "A"], check=True)
+    return False
+
+
+pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+GLib.timeout_add(300, type_into_upper)
+GLib.timeout_add(2000, lambda: pyatspi.Registry.stop())
+pyatspi.Registry.start()
+print(f"lower told of its change: {any(t.startswith('object:text-changed:insert') for t in changed)}")
+print(f"lower text after typing: {text_of(lower)}")
