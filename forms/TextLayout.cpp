@@ -216,6 +216,22 @@ int TextLayout::XOf(TextPosition position) const
     return x;
 }
 
+std::vector<int> TextLayout::RowAdvances(std::size_t row) const
+{
+    const TextRow& bounds = rows_[row];
+    std::vector<int> advances(bounds.end - bounds.start, 0);
+    int x = 0;
+    for (std::size_t index = bounds.start; index < bounds.end;)
+    {
+        std::size_t length = 1;
+        const int advance = AdvanceAt(index, x, length);
+        advances[index - bounds.start] = advance;
+        x += advance;
+        index += length;
+    }
+    return advances;
+}
+
 TextPosition TextLayout::PositionAt(std::size_t row, int x) const
 {
     const TextRow& bounds = rows_[std::min(row, rows_.size() - 1)];

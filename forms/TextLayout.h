@@ -79,6 +79,10 @@ public:
     // True when the row ends where the text was wrapped rather than at a line break.
     bool IsWrapped(std::size_t row) const;
 
+    // The advance of each code unit of the row, for a backend that places every character
+    // itself: a surrogate pair's advance on its first unit, a tab's up to its stop.
+    std::vector<int> RowAdvances(std::size_t row) const;
+
     std::size_t RowOf(TextPosition position) const;
     int XOf(TextPosition position) const;
     // The position nearest to x in row.

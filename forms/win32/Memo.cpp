@@ -1,5 +1,6 @@
 #include "FormNative.h"
 #include "MemoNative.h"
+#include "ReadOnlyView.h"
 #include "Wide.h"
 
 #include <string>
@@ -51,16 +52,18 @@ void TMemo::Native::Restyle()
 {
     const DWORD newStyle = StyleOf(owner);
     const DWORD newExStyle = owner.BorderStyle() == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    if (edit != nullptr && newStyle == style && newExStyle == exStyle)
+    const bool view = WantsView();
+    if (edit != nullptr && newStyle == style && newExStyle == exStyle && view == isView)
         return;
     style = newStyle;
     exStyle = newExStyle;
+    isView = view;
 
     const HWND parent = owner.Parent().NativeWindow().window;
     const TRect& bounds = owner.Bounds();
-    const HWND created =
-        CreateWindowExW(exStyle, L"EDIT", L"", style, bounds.Left, bounds.Top, bounds.Width(),
-                        bounds.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND created = CreateWindowExW(
+        exStyle, view ? ReadOnlyView::ClassName() : L"EDIT", L"", style, bounds.Left, bounds.Top,
+        bounds.Width(), bounds.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created == nullptr)
         throw std::runtime_error("Cannot create the text box (error " +
                                  std::to_string(GetLastError()) + ")");
@@ -98,12 +101,14 @@ std::u16string TMemo::Text() const
     return WindowText(native_->edit);
 }
 
-void TMemo::SetText(std::u16string_view text)
+void TMemo::SetText(std::u16string text)
 {
+    // The view compares and keeps the text itself, without a copy through the window text.
+    if (native_->isView)
+        return ReadOnlyView::Of(native_->edit)->SetText(std::move(text));
     if (text == Text())
         return;
-    const std::u16string terminated(text);
-    SetWindowTextW(native_->edit, WideOf(terminated));
+    SetWindowTextW(native_->edit, WideOf(text));
 }
 
 void TMemo::Append(std::u16string_view text)
@@ -116,6 +121,7 @@ void TMemo::Append(std::u16string_view text)
 void TMemo::SetReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
+    native_->Restyle();
     SendMessageW(native_->edit, EM_SETREADONLY, readOnly, 0);
 }
 

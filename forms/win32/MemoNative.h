@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
-// A memo is a multi-line EDIT control; it reaches its TMemo through GWLP_USERDATA.
+// A memo is a multi-line EDIT control, or for a wrapping read-only memo the read-only view,
+// which answers the same messages and stays fast on any length. Either reaches its TMemo
+// through GWLP_USERDATA.
 struct TMemo::Native
 {
     explicit Native(TMemo& owner);
@@ -16,10 +18,14 @@ struct TMemo::Native
     // carry over.
     void Restyle();
 
+    // Whether the memo calls for the read-only view.
+    bool WantsView() const { return owner.ReadOnly() && owner.WordWrap(); }
+
     TMemo& owner;
     HWND edit = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
+    bool isView = false;
 };
 
 TMemo* MemoOf(HWND control);

@@ -23,8 +23,13 @@ std::string Describe(const EditGroup& group)
 {
     std::string text;
     for (const TextEdit& edit : group)
-        text += (edit.kind == TextEdit::Insertion ? "+" : "-") + std::to_string(edit.position) +
-                ":" + edit.text + " ";
+    {
+        text += edit.kind == TextEdit::Insertion ? '+' : '-';
+        text += std::to_string(edit.position);
+        text += ':';
+        text += edit.text;
+        text += ' ';
+    }
     return text;
 }
 

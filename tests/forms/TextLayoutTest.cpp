@@ -109,6 +109,13 @@ TEST(TextLayout, MapsPositionsToPointsAndBack)
             << "row " << hit.row << " x " << hit.x;
 }
 
+TEST(TextLayout, GivesEachCodeUnitOfARowItsAdvance)
+{
+    TextLayout layout = LayoutOf(u"a\t\U0001F600\u0301b\r\nc", 1000);
+    EXPECT_EQ(layout.RowAdvances(0), (std::vector<int>{10, 30, 20, 0, 0, 10}));
+    EXPECT_EQ(layout.RowAdvances(1), (std::vector<int>{10}));
+}
+
 TEST(TextLayout, StepsOverWholeCharactersAndLineBreaks)
 {
     TextLayout layout = LayoutOf(u"a\r\n\U0001F600e\u0301\u0301z", 1000);

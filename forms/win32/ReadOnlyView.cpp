@@ -1,0 +1,242 @@
+#include "ReadOnlyView.h"
+
+#include <algorithm>
+
+ReadOnlyView::ReadOnlyView(HWND window)
+    : window_(window), layout_([this](char32_t codePoint) { return Measure(codePoint); })
+{
+}
+
+int ReadOnlyView::Measure(char32_t codePoint) const
+{
+    if (codePoint == U'\t')
+        return 8 * Measure(U' ');
+    wchar_t units[2];
+    int length = 1;
+    if (codePoint >= 0x10000)
+    {
+        units[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        length = 2;
+    }
+    else
+        units[0] = static_cast<wchar_t>(codePoint);
+    HDC dc = GetDC(window_);
+    const HGDIOBJ previous =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, units, length, &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    return size.cx;
+}
+
+void ReadOnlyView::FontChanged(HFONT font)
+{
+    font_ = font;
+    HDC dc = GetDC(window_);
+    const HGDIOBJ previous =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    rowHeight_ = std::max<int>(1, metrics.tmHeight);
+    layout_.ClearAdvances();
+    Resized();
+}
+
+void ReadOnlyView::Resized()
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    layout_.SetWidth(std::max<int>(0, client.right - 2 * TextMargin));
+    ScrollTo(topRow_);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ReadOnlyView::SetText(std::u16string text)
+{
+    if (!layout_.SetText(std::move(text)))
+        return;
+    selection_.Reset();
+    ScrollTo(topRow_);
+    PlaceCaret();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)
+{
+    const std::size_t size = layout_.Text().size();
+    selection_.Select(std::min(anchor, size), std::min(caret, size));
+    PlaceCaret();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+std::size_t ReadOnlyView::VisibleRows() const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    return static_cast<std::size_t>(std::max<LONG>(1, client.bottom / rowHeight_));
+}
+
+// The bar counts rows; it stays in sight, disabled, while everything fits.
+void ReadOnlyView::ScrollTo(std::size_t topRow)
+{
+    const std::size_t rows = layout_.RowCount();
+    const std::size_t visible = VisibleRows();
+    const std::size_t lastTop = rows > visible ? rows - visible : 0;
+    const std::size_t top = std::min(topRow, lastTop);
+    if (top != topRow_)
+    {
+        topRow_ = top;
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = static_cast<int>(std::min<std::size_t>(rows, INT_MAX) - 1);
+    info.nPage = static_cast<UINT>(visible);
+    info.nPos = static_cast<int>(topRow_);
+    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    PlaceCaret();
+}
+
+void ReadOnlyView::Scrolled(WORD request)
+{
+    const std::size_t page = std::max<std::size_t>(1, VisibleRows() - 1);
+    switch (request)
+    {
+    case SB_LINEUP:
+        return ScrollTo(topRow_ > 0 ? topRow_ - 1 : 0);
+    case SB_LINEDOWN:
+        return ScrollTo(topRow_ + 1);
+    case SB_PAGEUP:
+        return ScrollTo(topRow_ > page ? topRow_ - page : 0);
+    case SB_PAGEDOWN:
+        return ScrollTo(topRow_ + page);
+    case SB_TOP:
+        return ScrollTo(0);
+    case SB_BOTTOM:
+        return ScrollTo(layout_.RowCount());
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(window_, SB_VERT, &info);
+        return ScrollTo(static_cast<std::size_t>(std::max(0, info.nTrackPos)));
+    }
+    default:
+        break;
+    }
+}
+
+void ReadOnlyView::ScrollToCaret()
+{
+    const std::size_t row = layout_.RowOf(selection_.Caret());
+    const std::size_t visible = VisibleRows();
+    if (row < topRow_)
+        ScrollTo(row);
+    else if (row >= topRow_ + visible)
+        ScrollTo(row - visible + 1);
+}
+
+TextPosition ReadOnlyView::PositionAt(int x, int y) const
+{
+    const long row = static_cast<long>(topRow_) + (y < 0 ? -1 - (-y / rowHeight_) : y / rowHeight_);
+    const long last = static_cast<long>(layout_.RowCount()) - 1;
+    return layout_.PositionAt(static_cast<std::size_t>(std::clamp(row, 0L, last)), x - TextMargin);
+}
+
+void ReadOnlyView::SelectionChanged()
+{
+    ScrollToCaret();
+    PlaceCaret();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ReadOnlyView::PlaceCaret()
+{
+    if (GetFocus() != window_)
+        return;
+    const TextPosition caret = selection_.Caret();
+    const std::size_t row = layout_.RowOf(caret);
+    if (row < topRow_ || row >= topRow_ + VisibleRows())
+    {
+        // Out of sight, as the edit control keeps it.
+        SetCaretPos(-rowHeight_ * 4, -rowHeight_ * 4);
+        return;
+    }
+    SetCaretPos(TextMargin + layout_.XOf(caret), static_cast<int>(row - topRow_) * rowHeight_);
+}
+
+void ReadOnlyView::Paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    RECT client;
+    GetClientRect(window_, &client);
+    // The parent chooses the colours, as it does for a read-only edit control.
+    HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window_), WM_CTLCOLORSTATIC,
+                                                              reinterpret_cast<WPARAM>(dc),
+                                                              reinterpret_cast<LPARAM>(window_)));
+    if (background == nullptr)
+    {
+        background = GetSysColorBrush(COLOR_WINDOW);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    }
+    FillRect(dc, &paint.rcPaint, background);
+    const HGDIOBJ previous =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    const bool focused = GetFocus() == window_;
+    for (std::size_t row = topRow_; row < layout_.RowCount(); ++row)
+    {
+        const int y = static_cast<int>(row - topRow_) * rowHeight_;
+        if (y >= paint.rcPaint.bottom)
+            break;
+        if (y + rowHeight_ > paint.rcPaint.top)
+            PaintRow(dc, row, y, focused);
+    }
+    SelectObject(dc, previous);
+    EndPaint(window_, &paint);
+}
+
+// Each character stands where the layout put it: the same advances place the caret and
+// answer the mouse.
+void ReadOnlyView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
+{
+    const TextRow& bounds = layout_.Row(row);
+    std::wstring shown(layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.start),
+                       layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.end));
+    std::replace(shown.begin(), shown.end(), L'\t', L' ');
+    std::vector<int> advances = layout_.RowAdvances(row);
+    const UINT length = static_cast<UINT>(shown.size());
+    ExtTextOutW(dc, TextMargin, y, 0, nullptr, shown.data(), length, advances.data());
+
+    const bool hideSelection = (GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) == 0;
+    if (selection_.Empty() || (hideSelection && !focused))
+        return;
+    const std::size_t start = std::max(selection_.Start(), bounds.start);
+    const std::size_t end = std::min(selection_.End(), bounds.end);
+    const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
+                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
+    if (start >= end && !breakSelected)
+        return;
+    RECT selected{TextMargin + layout_.XOf({start, false}), y,
+                  TextMargin + layout_.XOf({end, true}), y + rowHeight_};
+    if (breakSelected)
+    {
+        RECT client;
+        GetClientRect(window_, &client);
+        selected.right = client.right;
+    }
+    FillRect(dc, &selected, GetSysColorBrush(COLOR_HIGHLIGHT));
+    const COLORREF text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    ExtTextOutW(dc, TextMargin, y, ETO_CLIPPED, &selected, shown.data(), length, advances.data());
+    SetTextColor(dc, text);
+}

@@ -1,0 +1,151 @@
+#include "ReadOnlyView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <windowsx.h>
+
+namespace
+{
+
+bool Pressed(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The edit control's menu, with what a read-only box cannot do greyed out.
+enum MenuCommand : UINT
+{
+    MenuUndo = 1,
+    MenuCut,
+    MenuCopy,
+    MenuPaste,
+    MenuDelete,
+    MenuSelectAll,
+};
+
+} // namespace
+
+bool ReadOnlyView::KeyPressed(WPARAM key)
+{
+    const bool extend = Pressed(VK_SHIFT);
+    const bool control = Pressed(VK_CONTROL);
+    const long page = static_cast<long>(std::max<std::size_t>(1, VisibleRows() - 1));
+    switch (key)
+    {
+    case 'A':
+        if (!control)
+            return false;
+        selection_.SelectAll(layout_);
+        break;
+    case 'C':
+    case VK_INSERT:
+        if (control)
+            Copy();
+        return control;
+    case VK_LEFT:
+        selection_.Left(layout_, extend, control);
+        break;
+    case VK_RIGHT:
+        selection_.Right(layout_, extend, control);
+        break;
+    case VK_UP:
+        selection_.Down(layout_, -1, extend);
+        break;
+    case VK_DOWN:
+        selection_.Down(layout_, 1, extend);
+        break;
+    case VK_PRIOR:
+        selection_.Down(layout_, -page, extend);
+        break;
+    case VK_NEXT:
+        selection_.Down(layout_, page, extend);
+        break;
+    case VK_HOME:
+        if (control)
+            selection_.TextStart(extend);
+        else
+            selection_.RowStart(layout_, extend);
+        break;
+    case VK_END:
+        if (control)
+            selection_.TextEnd(layout_, extend);
+        else
+            selection_.RowEnd(layout_, extend);
+        break;
+    default:
+        return false;
+    }
+    SelectionChanged();
+    return true;
+}
+
+void ReadOnlyView::ButtonPressed(LPARAM point, bool extend)
+{
+    SetFocus(window_);
+    selection_.MoveTo(PositionAt(GET_X_LPARAM(point), GET_Y_LPARAM(point)), extend);
+    dragging_ = true;
+    SetCapture(window_);
+    SelectionChanged();
+}
+
+void ReadOnlyView::PointerMoved(LPARAM point)
+{
+    if (!dragging_)
+        return;
+    const TextPosition position = PositionAt(GET_X_LPARAM(point), GET_Y_LPARAM(point));
+    if (position == selection_.Caret())
+        return;
+    selection_.MoveTo(position, true);
+    SelectionChanged();
+}
+
+void ReadOnlyView::Copy() const
+{
+    if (selection_.Empty() || !OpenClipboard(window_))
+        return;
+    EmptyClipboard();
+    const std::size_t length = selection_.End() - selection_.Start();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t)))
+    {
+        auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+        std::memcpy(units, layout_.Text().data() + selection_.Start(), length * sizeof(wchar_t));
+        units[length] = L'\0';
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void ReadOnlyView::ShowMenu(LPARAM screenPoint)
+{
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    // From the keyboard the menu opens at the caret.
+    if (screenPoint == -1)
+    {
+        GetCaretPos(&at);
+        at.y += rowHeight_;
+        ClientToScreen(window_, &at);
+    }
+    SetFocus(window_);
+    HMENU menu = CreatePopupMenu();
+    const UINT grey = MF_STRING | MF_GRAYED;
+    AppendMenuW(menu, grey, MenuUndo, L"&Undo");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, grey, MenuCut, L"Cu&t");
+    AppendMenuW(menu, selection_.Empty() ? grey : MF_STRING, MenuCopy, L"&Copy");
+    AppendMenuW(menu, grey, MenuPaste, L"&Paste");
+    AppendMenuW(menu, grey, MenuDelete, L"&Delete");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, layout_.Text().empty() ? grey : MF_STRING, MenuSelectAll, L"Select &All");
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == MenuCopy)
+        Copy();
+    else if (chosen == MenuSelectAll)
+    {
+        selection_.SelectAll(layout_);
+        SelectionChanged();
+    }
+}

@@ -1,0 +1,197 @@
+// The window side of the read-only view: its class, and the messages of a read-only
+// multi-line edit control that it answers.
+
+#include "ReadOnlyView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <windowsx.h>
+
+namespace
+{
+
+constexpr wchar_t ViewClass[] = L"KelvornTextView";
+
+LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+    {
+        // The window owns its view from here until WM_NCDESTROY.
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new ReadOnlyView(window)));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    ReadOnlyView* view = ReadOnlyView::Of(window);
+    if (view == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+        SetWindowLongPtrW(window, 0, 0);
+        delete view;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return view->Handle(message, wParam, lParam);
+}
+
+} // namespace
+
+const wchar_t* ReadOnlyView::ClassName()
+{
+    static const bool registered = []
+    {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = ViewProcedure;
+        windowClass.cbWndExtra = sizeof(ReadOnlyView*);
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+        windowClass.lpszClassName = ViewClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+    return ViewClass;
+}
+
+ReadOnlyView* ReadOnlyView::Of(HWND window)
+{
+    return reinterpret_cast<ReadOnlyView*>(GetWindowLongPtrW(window, 0));
+}
+
+LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_SETTEXT:
+        SetText(lParam != 0 ? std::u16string(reinterpret_cast<const char16_t*>(lParam))
+                            : std::u16string());
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(Text().size());
+    case WM_GETTEXT:
+    {
+        if (wParam == 0)
+            return 0;
+        const std::size_t copied = std::min<std::size_t>(Text().size(), wParam - 1);
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        std::memcpy(out, Text().data(), copied * sizeof(wchar_t));
+        out[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+    }
+    case EM_GETSEL:
+    {
+        const auto start = static_cast<DWORD>(selection_.Start());
+        const auto end = static_cast<DWORD>(selection_.End());
+        if (wParam != 0)
+            *reinterpret_cast<DWORD*>(wParam) = start;
+        if (lParam != 0)
+            *reinterpret_cast<DWORD*>(lParam) = end;
+        return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+    }
+    case EM_SETSEL:
+    {
+        // As the edit control: -1 as the start keeps the caret and selects nothing, -1 as the
+        // end means the end of the text.
+        const auto start = static_cast<long long>(static_cast<int>(wParam));
+        const auto end = static_cast<long long>(static_cast<int>(lParam));
+        if (start < 0)
+            Select(selection_.Caret().index, selection_.Caret().index);
+        else
+            Select(static_cast<std::size_t>(start),
+                   end < 0 ? Text().size() : static_cast<std::size_t>(end));
+        return 0;
+    }
+    case EM_REPLACESEL:
+    {
+        const std::u16string inserted(reinterpret_cast<const char16_t*>(lParam));
+        const std::size_t start = selection_.Start();
+        std::u16string text = Text();
+        text.replace(start, selection_.End() - start, inserted);
+        SetText(std::move(text));
+        Select(start + inserted.size(), start + inserted.size());
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        ScrollToCaret();
+        return TRUE;
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(layout_.RowCount());
+    case EM_SETREADONLY:
+        return TRUE;
+    case EM_SETLIMITTEXT:
+        return 0;
+    case EM_GETLIMITTEXT:
+        // It holds any length.
+        return 0x7FFFFFFE;
+    case WM_SETFONT:
+        FontChanged(reinterpret_cast<HFONT>(wParam));
+        if (LOWORD(lParam) != 0)
+            InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+        Resized();
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_VSCROLL:
+        Scrolled(LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+    {
+        UINT lines = 3;
+        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+        const long rows = -GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<long>(lines) / WHEEL_DELTA;
+        ScrollTo(static_cast<std::size_t>(std::max(0L, static_cast<long>(topRow_) + rows)));
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        // Arrows and characters come here; Tab and Enter stay with the dialog keys.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+        if (KeyPressed(wParam))
+            return 0;
+        break;
+    case WM_CHAR:
+        // Typing changes nothing in a read-only box.
+        return 0;
+    case WM_LBUTTONDOWN:
+        ButtonPressed(lParam, (wParam & MK_SHIFT) != 0);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        selection_.SelectWord(layout_,
+                              PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)).index);
+        SelectionChanged();
+        return 0;
+    case WM_MOUSEMOVE:
+        PointerMoved(lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        dragging_ = false;
+        ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        dragging_ = false;
+        return 0;
+    case WM_CONTEXTMENU:
+        ShowMenu(lParam);
+        return 0;
+    case WM_SETFOCUS:
+        CreateCaret(window_, nullptr, 1, rowHeight_);
+        PlaceCaret();
+        ShowCaret(window_);
+        InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    case WM_KILLFOCUS:
+        DestroyCaret();
+        InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
