@@ -1,0 +1,98 @@
+// A refresh builds its output anew: tens of megabytes for a long text, freed at the next one.
+// The Windows heap gives blocks that large back to the system when they are freed, and every
+// keystroke then pays for fresh pages, zeroed and mapped one by one: more than the refresh
+// itself costs. The last few large blocks freed are kept and handed out again; their sizes are
+// rounded up, so that a text grown by a few characters still fits the block it had before.
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <windows.h>
+
+namespace
+{
+
+constexpr std::size_t LargeBlock = std::size_t{1} << 20;
+constexpr int KeptBlocks = 8;
+
+// Each block starts with its size, in a header that keeps the block's alignment.
+struct alignas(16) Header
+{
+    std::size_t size;
+};
+
+struct Kept
+{
+    Header* header;
+    std::size_t size;
+};
+
+SRWLOCK keptLock = SRWLOCK_INIT;
+Kept kept[KeptBlocks];
+int keptCount = 0;
+
+std::size_t RoundedUp(std::size_t size)
+{
+    return size < LargeBlock ? size : (size + LargeBlock - 1) / LargeBlock * LargeBlock;
+}
+
+// The smallest kept block that fits without wasting more than a quarter of it.
+Header* TakeKept(std::size_t size)
+{
+    AcquireSRWLockExclusive(&keptLock);
+    int best = -1;
+    for (int i = 0; i < keptCount; ++i)
+        if (kept[i].size >= size && kept[i].size - size <= kept[i].size / 4 &&
+            (best < 0 || kept[i].size < kept[best].size))
+            best = i;
+    Header* header = nullptr;
+    if (best >= 0)
+    {
+        header = kept[best].header;
+        kept[best] = kept[--keptCount];
+    }
+    ReleaseSRWLockExclusive(&keptLock);
+    return header;
+}
+
+bool Keep(Header* header)
+{
+    AcquireSRWLockExclusive(&keptLock);
+    const bool room = keptCount < KeptBlocks;
+    if (room)
+        kept[keptCount++] = {header, header->size};
+    ReleaseSRWLockExclusive(&keptLock);
+    return room;
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    const std::size_t rounded = RoundedUp(size);
+    Header* header = rounded >= LargeBlock ? TakeKept(rounded) : nullptr;
+    if (header == nullptr)
+    {
+        if (rounded > SIZE_MAX - sizeof(Header))
+            throw std::bad_alloc();
+        header = static_cast<Header*>(std::malloc(sizeof(Header) + rounded));
+        if (header == nullptr)
+            throw std::bad_alloc();
+        header->size = rounded;
+    }
+    return header + 1;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block == nullptr)
+        return;
+    Header* header = static_cast<Header*>(block) - 1;
+    if (header->size < LargeBlock || !Keep(header))
+        std::free(header);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
