@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Builds Kelvorn for Linux and runs its three benchmarks, the window ones on a private X
-# server. Arguments go to the refresh benchmark (--stock-up-to N).
+# Builds Kelvorn and runs its benchmarks: the encoder, and on a private X server the refresh
+# and start-up of the Linux window, then the refresh of the Windows window under Wine.
+# Arguments go to the Linux refresh benchmark (--stock-up-to N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh linux
+bash scripts/install-packages.sh linux windows
 cmake --preset linux >/dev/null
 cmake --build --preset linux
+cmake --preset windows-x86_64 >/dev/null
+cmake --build --preset windows-x86_64
 
 bin=build/linux/benchmarks
 on_private_display() {
   xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
+}
+# A session bus, as a desktop has: without one GTK spends a quarter of a second at start-up
+# looking for it, and the figures would measure that.
+on_private_desktop() {
+  on_private_display dbus-run-session -- "$@" 2> >(grep -v 'SpiRegistry daemon' >&2)
 }
 
 echo "== Encoder"
 "$bin/encoder_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 echo
-echo "== Refresh"
-on_private_display "$bin/refresh_benchmark" "$@"
+echo "== Refresh, Linux"
+on_private_desktop "$bin/refresh_benchmark" "$@"
 echo
-echo "== Start-up"
-on_private_display "$bin/startup_benchmark" "$bin/kelvorn_startup" "$bin/minimal_window" 21
+echo "== Start-up, Linux"
+on_private_desktop "$bin/startup_benchmark" "$bin/kelvorn_startup" "$bin/minimal_window" 21
+echo
+echo "== Refresh, Windows (x86_64 under Wine)"
+on_private_display scripts/wine-session.sh \
+  scripts/wine-run.sh build/windows-x86_64/benchmarks/refresh_benchmark.exe
