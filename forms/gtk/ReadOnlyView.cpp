@@ -72,18 +72,38 @@ void ReadOnlyView::Allocated(int width, int height)
 
 void ReadOnlyView::SetText(std::u16string text)
 {
-    const int oldCount = accessible_ != nullptr ? CharacterCount(Text(), Text().size()) : 0;
+    if (accessible_ == nullptr)
+    {
+        if (layout_.SetText(std::move(text)))
+            TextReplaced();
+        return;
+    }
+    // A screen reader is told of the part that changed, which it reads, not of the whole.
+    const std::u16string_view before = Text();
+    const auto [inBefore, inText] =
+        std::mismatch(before.begin(), before.end(), text.begin(), text.end());
+    const std::size_t prefix = static_cast<std::size_t>(inBefore - before.begin());
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
+           before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    const gint start = CharacterCount(before, prefix);
+    const gint removed = CharacterCount(before, before.size() - suffix) - start;
+    const gint inserted = CharacterCount(text, text.size() - suffix) - start;
     if (!layout_.SetText(std::move(text)))
         return;
+    TextReplaced();
+    if (removed > 0)
+        g_signal_emit_by_name(accessible_, "text-changed::delete", start, removed);
+    if (inserted > 0)
+        g_signal_emit_by_name(accessible_, "text-changed::insert", start, inserted);
+}
+
+void ReadOnlyView::TextReplaced()
+{
     selection_.Reset();
     ConfigureAdjustment();
     gtk_widget_queue_draw(widget_);
-    if (accessible_ != nullptr)
-    {
-        g_signal_emit_by_name(accessible_, "text-changed::delete", 0, oldCount);
-        g_signal_emit_by_name(accessible_, "text-changed::insert", 0,
-                              CharacterCount(layout_.Text(), layout_.Text().size()));
-    }
 }
 
 void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)

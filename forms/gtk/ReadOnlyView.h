@@ -56,6 +56,8 @@ private:
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
     TextPosition PositionAt(double x, double y);
+    // After a new text: the caret at the start and nothing selected, as the edit control does.
+    void TextReplaced();
     void ConfigureAdjustment();
     void ScrollToCaret();
     // After any move of the caret or the selection.

@@ -33,7 +33,8 @@ check "lower box read" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A' "$(fact 'lower text')"
 check "lower box read-only" "True" "$(fact 'lower read-only')"
 check "lower box not editable" "False" "$(fact 'lower editable')"
 check "lower box multi-line" "True" "$(fact 'lower multi-line')"
-check "lower box tells of its change" "True" "$(fact 'lower told of its change')"
+# Typing "A" adds "\x41" after the 32 characters there were: only that is news.
+check "lower box tells what changed" "object:text-changed:insert 32 4" "$(fact 'lower changes told')"
 check "lower box read after the change" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A\x41' \
   "$(fact 'lower text after typing')"
 report

@@ -2,7 +2,7 @@
 
 Prints one line per fact, "name: value", for accessibility_test.sh to check:
 the text boxes found, the lower box's text and states, and its text after the upper box
-changes (typed with xdotool), with whether a text-changed event came from it.
+changes (typed with xdotool), with the text-changed events that came from it.
 """
 import subprocess
 import sys
@@ -49,7 +49,7 @@ changed = []
 
 def on_text_changed(event):
     if event.source == lower:
-        changed.append(event.type)
+        changed.append(f"{event.type} {event.detail1} {event.detail2}")
 
 
 def type_into_upper():
@@ -61,5 +61,5 @@ pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
 GLib.timeout_add(300, type_into_upper)
 GLib.timeout_add(2000, lambda: pyatspi.Registry.stop())
 pyatspi.Registry.start()
-print(f"lower told of its change: {any(t.startswith('object:text-changed:insert') for t in changed)}")
+print(f"lower changes told: {'; '.join(changed)}")
 print(f"lower text after typing: {text_of(lower)}")
