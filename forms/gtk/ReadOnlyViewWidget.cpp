@@ -113,7 +113,9 @@ void Realize(GtkWidget* widget)
     attributes.visual = gtk_widget_get_visual(widget);
     attributes.event_mask = gtk_widget_get_events(widget) | GDK_EXPOSURE_MASK |
                             GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK;
+                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK |
+                            // Not handled here: taken so that they reach the scrolled window.
+                            GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK;
     GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(widget), &attributes,
                                        GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
     gtk_widget_register_window(widget, window);

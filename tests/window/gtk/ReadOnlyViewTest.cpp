@@ -142,6 +142,26 @@ TEST_F(ReadOnlyViewTest, ScrollsToTheEndOfFourMillionCharactersAndKeepsItForAnEq
                      gtk_adjustment_get_upper(scroll) - gtk_adjustment_get_page_size(scroll));
 }
 
+// Through the X server, which hands the wheel to whichever window under the pointer asks for it.
+TEST_F(ReadOnlyViewTest, ScrollsWithTheWheel)
+{
+    form->Memo2->SetText(BytesToHexEscapes(TextToUtf8(std::u16string(3000, u'\u4F60'))));
+    WindowDriver::Settle();
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(Widget()), &left, &top);
+    const std::string x = std::to_string(left + 20);
+    const std::string y = std::to_string(top + 20);
+    const char* wheel[] = {"xdotool", "mousemove", x.c_str(), y.c_str(), "click", "5", nullptr};
+    ASSERT_TRUE(
+        g_spawn_sync(nullptr, const_cast<gchar**>(wheel), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                              G_SPAWN_STDERR_TO_DEV_NULL),
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(WindowDriver::SettleUntil(
+        [this] { return gtk_adjustment_get_value(View().Adjustment()) > 0; }));
+}
+
 TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsWithTheMouse)
 {
     form->Memo2->SetText(u"\\x41\\x42 \\x43\\x44");
