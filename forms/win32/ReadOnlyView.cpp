@@ -1,10 +1,18 @@
 #include "ReadOnlyView.h"
 
 #include <algorithm>
+#include <vssym32.h>
 
 ReadOnlyView::ReadOnlyView(HWND window)
-    : window_(window), layout_([this](char32_t codePoint) { return Measure(codePoint); })
+    : window_(window), layout_([this](char32_t codePoint) { return Measure(codePoint); }),
+      theme_(OpenThemeData(window, L"Edit"))
 {
+}
+
+ReadOnlyView::~ReadOnlyView()
+{
+    if (theme_ != nullptr)
+        CloseThemeData(theme_);
 }
 
 int ReadOnlyView::Measure(char32_t codePoint) const
@@ -204,6 +212,24 @@ void ReadOnlyView::Paint()
     }
     SelectObject(dc, previous);
     EndPaint(window_, &paint);
+}
+
+void ReadOnlyView::PaintBorder()
+{
+    if (theme_ == nullptr || (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0)
+        return;
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    RECT inner = outer;
+    InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    HDC dc = GetWindowDC(window_);
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    const int state = GetFocus() == window_ ? ETS_FOCUSED : ETS_READONLY;
+    if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state))
+        DrawThemeParentBackground(window_, dc, &outer);
+    DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &outer, nullptr);
+    ReleaseDC(window_, dc);
 }
 
 // Each character stands where the layout put it: the same advances place the caret and

@@ -11,6 +11,9 @@
 #include <string>
 #include <windows.h>
 
+// After windows.h, which it needs.
+#include <uxtheme.h>
+
 class ReadOnlyView
 {
 public:
@@ -19,6 +22,7 @@ public:
     static ReadOnlyView* Of(HWND window);
 
     explicit ReadOnlyView(HWND window);
+    ~ReadOnlyView();
     ReadOnlyView(const ReadOnlyView&) = delete;
     ReadOnlyView& operator=(const ReadOnlyView&) = delete;
 
@@ -46,6 +50,8 @@ private:
     void SelectionChanged();
     void PlaceCaret();
     void Paint();
+    // With visual styles, the border the edit control has; without, the sunken edge.
+    void PaintBorder();
     void PaintRow(HDC dc, std::size_t row, int y, bool focused);
 
     bool KeyPressed(WPARAM key);
@@ -58,6 +64,7 @@ private:
     TextLayout layout_;
     TextSelection selection_;
     HFONT font_ = nullptr;
+    HTHEME theme_ = nullptr;
     int rowHeight_ = 1;
     std::size_t topRow_ = 0;
     bool dragging_ = false;

@@ -135,6 +135,18 @@ LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
+    case WM_NCPAINT:
+    {
+        const LRESULT painted = DefWindowProcW(window_, message, wParam, lParam);
+        PaintBorder();
+        return painted;
+    }
+    case WM_THEMECHANGED:
+        if (theme_ != nullptr)
+            CloseThemeData(theme_);
+        theme_ = OpenThemeData(window_, L"Edit");
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return 0;
     case WM_PAINT:
         Paint();
         return 0;
@@ -184,11 +196,11 @@ LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         CreateCaret(window_, nullptr, 1, rowHeight_);
         PlaceCaret();
         ShowCaret(window_);
-        InvalidateRect(window_, nullptr, TRUE);
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_KILLFOCUS:
         DestroyCaret();
-        InvalidateRect(window_, nullptr, TRUE);
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     default:
         break;
