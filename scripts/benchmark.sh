@@ -17,7 +17,8 @@ on_private_display() {
 # A session bus, as a desktop has: without one GTK spends a quarter of a second at start-up
 # looking for it, and the figures would measure that.
 on_private_desktop() {
-  on_private_display dbus-run-session -- "$@" 2> >(grep -v 'SpiRegistry daemon' >&2)
+  on_private_display dbus-run-session -- "$@" 2>&1 |
+    grep -v -e '^dbus-daemon' -e 'SpiRegistry daemon'
 }
 
 echo "== Encoder"

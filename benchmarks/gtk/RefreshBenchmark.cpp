@@ -237,6 +237,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--stock-up-to") == 0)
         stockUpTo = std::stol(argv[2]);
 
+    // The first program on a new session bus also brings up the accessibility bus.
+    SpawnCase(argv[0], "kelvorn", Lengths[0]);
     std::printf("Keystroke at the end of the upper text until the lower box's next frame "
                 "(median of %d)\n\n",
                 Keystrokes);
