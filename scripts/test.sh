@@ -10,6 +10,13 @@ cmake --build --preset linux
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --preset linux
 
+# The same with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of
+# fuzzing the encoder.
+cmake --preset linux-sanitize >/dev/null
+cmake --build --preset linux-sanitize
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+  ctest --preset linux-sanitize
+
 # The shipped 32-bit Windows executable, checked as a file: these machines cannot run it.
 cmake --preset windows-i686 >/dev/null
 cmake --build --preset windows-i686
