@@ -50,12 +50,14 @@ void EditHistory::EndAction()
     if (depth_ > 0 || current_.empty())
         return;
     undone_.clear();
-    if (current_.size() != 1 || !JoinLast(current_.front()))
+    const bool typing = current_.size() == 1 && IsOneCharacter(current_.front().text);
+    if (!typing || !lastIsTyping_ || !JoinLast(current_.front()))
     {
         done_.push_back(std::move(current_));
         if (done_.size() > MaximumActions)
             done_.erase(done_.begin());
     }
+    lastIsTyping_ = typing;
     current_.clear();
 }
 
@@ -63,7 +65,7 @@ void EditHistory::EndAction()
 // character deleted next to the last deletion joins that.
 bool EditHistory::JoinLast(const TextEdit& edit)
 {
-    if (done_.empty() || done_.back().size() != 1 || !IsOneCharacter(edit.text))
+    if (done_.empty() || done_.back().size() != 1)
         return false;
     TextEdit& last = done_.back().front();
     if (last.kind != edit.kind)
@@ -92,6 +94,7 @@ bool EditHistory::JoinLast(const TextEdit& edit)
 
 EditGroup EditHistory::Undo()
 {
+    lastIsTyping_ = false;
     if (done_.empty())
         return {};
     EditGroup undo;
@@ -104,6 +107,7 @@ EditGroup EditHistory::Undo()
 
 EditGroup EditHistory::Redo()
 {
+    lastIsTyping_ = false;
     if (undone_.empty())
         return {};
     EditGroup redo = undone_.back();
@@ -117,4 +121,5 @@ void EditHistory::Clear()
     done_.clear();
     undone_.clear();
     current_.clear();
+    lastIsTyping_ = false;
 }

@@ -46,4 +46,7 @@ private:
     std::vector<EditGroup> undone_;
     EditGroup current_;
     int depth_ = 0;
+    // Whether the last action done was typing, which the next character typed may join: a
+    // paste or a replacement stays an action of its own.
+    bool lastIsTyping_ = false;
 };

@@ -74,15 +74,25 @@ int GlyphAdvances::OfSlow(char32_t codePoint)
 
 TextLayout::TextLayout(GlyphAdvances::Measure measure) : advances_(std::move(measure))
 {
-    Wrap();
+    rows_ = Wrapped();
 }
 
+// Without the memory for the new rows the layout keeps its text and rows, and the caller learns
+// of it from std::bad_alloc.
 bool TextLayout::SetText(std::u16string text)
 {
     if (text == text_)
         return false;
-    text_ = std::move(text);
-    Wrap();
+    text_.swap(text);
+    try
+    {
+        rows_ = Wrapped();
+    }
+    catch (...)
+    {
+        text_.swap(text);
+        throw;
+    }
     return true;
 }
 
@@ -90,14 +100,22 @@ void TextLayout::SetWidth(int width)
 {
     if (width == width_)
         return;
-    width_ = width;
-    Wrap();
+    const int previous = std::exchange(width_, width);
+    try
+    {
+        rows_ = Wrapped();
+    }
+    catch (...)
+    {
+        width_ = previous;
+        throw;
+    }
 }
 
 void TextLayout::ClearAdvances()
 {
     advances_.Clear();
-    Wrap();
+    rows_ = Wrapped();
 }
 
 bool TextLayout::IsWrapped(std::size_t row) const
@@ -131,9 +149,9 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 // Greedy: a row takes characters while they fit, then ends after its last space, or, where it
 // has none, before the character that does not fit. Every row holds at least one character,
 // and a row never ends before a character of no width, which belongs to the one before it.
-void TextLayout::Wrap()
+std::vector<TextRow> TextLayout::Wrapped() const
 {
-    rows_.clear();
+    std::vector<TextRow> rows;
     const std::array<int, 128>& printable = advances_.Printable();
     const char16_t* units = text_.data();
     const std::size_t size = text_.size();
@@ -159,7 +177,7 @@ void TextLayout::Wrap()
         const char16_t c = units[index];
         if (IsLineBreak(c))
         {
-            rows_.push_back({rowStart, index});
+            rows.push_back({rowStart, index});
             index += LineBreakLength(text_, index);
             rowStart = index;
             afterSpace = NoBreak;
@@ -179,7 +197,7 @@ void TextLayout::Wrap()
         if (x + advance > width_ && index > rowStart && advance > 0)
         {
             const std::size_t end = afterSpace != NoBreak ? afterSpace : index;
-            rows_.push_back({rowStart, end});
+            rows.push_back({rowStart, end});
             rowStart = end;
             x = afterSpace != NoBreak ? x - xAfterSpace : 0;
             afterSpace = NoBreak;
@@ -187,7 +205,8 @@ void TextLayout::Wrap()
         x += advance;
         index += length;
     }
-    rows_.push_back({rowStart, size});
+    rows.push_back({rowStart, size});
+    return rows;
 }
 
 std::size_t TextLayout::RowOf(TextPosition position) const

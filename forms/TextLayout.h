@@ -93,7 +93,7 @@ public:
     std::size_t PreviousBoundary(std::size_t index) const;
 
 private:
-    void Wrap();
+    std::vector<TextRow> Wrapped() const;
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
 
     std::u16string text_;

@@ -7,6 +7,7 @@
 #include "conversion/HexEscape.h"
 #include "forms/EditHistory.h"
 
+#include <new>
 #include <utility>
 
 namespace
@@ -49,6 +50,20 @@ private:
     void InsertAsUser(std::string_view utf8);
     // Applies what the history gives back, as one change, without recording it.
     void Apply(const EditGroup& edits);
+    // Records in the history. It runs inside GTK's change of the buffer, where an exception
+    // must not go and no message can be shown: without the memory to remember an edit, the
+    // history is dropped, and the edit itself goes ahead.
+    template <class Record> void Remember(Record record) noexcept
+    {
+        try
+        {
+            record();
+        }
+        catch (const std::bad_alloc&)
+        {
+            history_.Clear();
+        }
+    }
 
     TMemo& owner_;
     GtkTextView* view_;
@@ -116,9 +131,13 @@ void EditableView::TextInserting(GtkTextBuffer*, GtkTextIter* at, gchar* text, g
 {
     EditableView& view = ViewOf(data);
     if (view.inUserAction_ && !view.applyingHistory_)
-        view.history_.Record({TextEdit::Insertion,
-                              static_cast<std::size_t>(gtk_text_iter_get_offset(at)),
-                              std::string(text, static_cast<std::size_t>(length))});
+        view.Remember(
+            [&]
+            {
+                view.history_.Record({TextEdit::Insertion,
+                                      static_cast<std::size_t>(gtk_text_iter_get_offset(at)),
+                                      std::string(text, static_cast<std::size_t>(length))});
+            });
 }
 
 void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end,
@@ -128,8 +147,13 @@ void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter
     if (!view.inUserAction_ || view.applyingHistory_)
         return;
     GMemoryPtr<gchar> text(gtk_text_iter_get_text(start, end));
-    view.history_.Record({TextEdit::Deletion,
-                          static_cast<std::size_t>(gtk_text_iter_get_offset(start)), text.get()});
+    view.Remember(
+        [&]
+        {
+            view.history_.Record({TextEdit::Deletion,
+                                  static_cast<std::size_t>(gtk_text_iter_get_offset(start)),
+                                  text.get()});
+        });
 }
 
 void EditableView::UserActionBegan(GtkTextBuffer*, gpointer data)
@@ -143,7 +167,7 @@ void EditableView::UserActionEnded(GtkTextBuffer*, gpointer data)
 {
     EditableView& view = ViewOf(data);
     view.inUserAction_ = false;
-    view.history_.EndAction();
+    view.Remember([&] { view.history_.EndAction(); });
     if (std::exchange(view.changedInUserAction_, false))
         view.owner_.Change();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtk/gtk-a11y.h>
+#include <new>
 
 namespace
 {
@@ -43,12 +44,20 @@ gint OffsetOf(const ReadOnlyView& view, std::size_t units)
     return CharacterCount(view.Text(), units);
 }
 
+// A screen reader asking for more text than memory allows gets none.
 gchar* TextBetween(const ReadOnlyView& view, std::size_t start, std::size_t end)
 {
     const std::u16string_view text = view.Text();
     end = std::min(end, text.size());
     start = std::min(start, end);
-    return g_strdup(DisplayUtf8(text.substr(start, end - start)).c_str());
+    try
+    {
+        return g_strdup(DisplayUtf8(text.substr(start, end - start)).c_str());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
 gchar* GetText(AtkText* accessible, gint start, gint end)

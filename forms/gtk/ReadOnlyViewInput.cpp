@@ -1,6 +1,8 @@
 #include "ReadOnlyView.h"
+#include "forms/Forms.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -128,10 +130,17 @@ void ReadOnlyView::Copy()
                            static_cast<gint>(utf8.size()));
 }
 
+// Another program asks: without the memory for the text it gets none.
 void ReadOnlyView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget)
 {
-    const std::string utf8 = Of(GTK_WIDGET(widget)).SelectedUtf8();
-    gtk_selection_data_set_text(data, utf8.data(), static_cast<gint>(utf8.size()));
+    try
+    {
+        const std::string utf8 = Of(GTK_WIDGET(widget)).SelectedUtf8();
+        gtk_selection_data_set_text(data, utf8.data(), static_cast<gint>(utf8.size()));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 // The text is handed over only when another program asks for it, not on every move.
@@ -159,7 +168,18 @@ void ReadOnlyView::PopUpMenu(const GdkEvent* trigger)
     GtkWidget* copy = gtk_menu_item_new_with_mnemonic(GtkText("_Copy"));
     gtk_widget_set_sensitive(copy, !selection_.Empty());
     g_signal_connect_swapped(copy, "activate",
-                             G_CALLBACK(+[](ReadOnlyView* view) { view->Copy(); }), this);
+                             G_CALLBACK(+[](ReadOnlyView* view)
+                                        {
+                                            try
+                                            {
+                                                view->Copy();
+                                            }
+                                            catch (...)
+                                            {
+                                                Application->HandleException(nullptr);
+                                            }
+                                        }),
+                             this);
     GtkWidget* selectAll = gtk_menu_item_new_with_mnemonic(GtkText("Select _All"));
     gtk_widget_set_sensitive(selectAll, !layout_.Text().empty());
     g_signal_connect_swapped(selectAll, "activate",

@@ -3,6 +3,7 @@
 
 #include "ReadOnlyView.h"
 #include "ReadOnlyViewAccessible.h"
+#include "forms/Forms.h"
 
 namespace
 {
@@ -30,6 +31,32 @@ enum Property
 
 G_DEFINE_TYPE_WITH_CODE(KelvornTextView, kelvorn_text_view, GTK_TYPE_WIDGET,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
+
+// No exception may leave for GTK's C code. What the user asked for (a key, a click, the menu)
+// reports a failure as any handler does; drawing and layout, in the middle of GTK's own work,
+// leave the view as it was.
+template <class Action> void Reporting(Action action) noexcept
+{
+    try
+    {
+        action();
+    }
+    catch (...)
+    {
+        Application->HandleException(nullptr);
+    }
+}
+
+template <class Action> void Quietly(Action action) noexcept
+{
+    try
+    {
+        action();
+    }
+    catch (...)
+    {
+    }
+}
 
 KelvornTextView* Self(gpointer object)
 {
@@ -133,7 +160,7 @@ void SizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
     if (gtk_widget_get_realized(widget))
         gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y,
                                allocation->width, allocation->height);
-    Self(widget)->view->Allocated(allocation->width, allocation->height);
+    Quietly([&] { Self(widget)->view->Allocated(allocation->width, allocation->height); });
 }
 
 void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
@@ -144,19 +171,21 @@ void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
 
 gboolean Draw(GtkWidget* widget, cairo_t* cr)
 {
-    Self(widget)->view->Draw(cr);
+    Quietly([&] { Self(widget)->view->Draw(cr); });
     return FALSE;
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* event)
 {
-    return Self(widget)->view->KeyPressed(*event) ||
+    bool handled = false;
+    Reporting([&] { handled = Self(widget)->view->KeyPressed(*event); });
+    return handled ||
            GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_press_event(widget, event);
 }
 
 gboolean ButtonPress(GtkWidget* widget, GdkEventButton* event)
 {
-    Self(widget)->view->ButtonPressed(*event);
+    Reporting([&] { Self(widget)->view->ButtonPressed(*event); });
     return TRUE;
 }
 
@@ -168,7 +197,7 @@ gboolean ButtonRelease(GtkWidget* widget, GdkEventButton*)
 
 gboolean MotionNotify(GtkWidget* widget, GdkEventMotion* event)
 {
-    Self(widget)->view->PointerMoved(*event);
+    Reporting([&] { Self(widget)->view->PointerMoved(*event); });
     return TRUE;
 }
 
@@ -180,14 +209,14 @@ gboolean FocusChange(GtkWidget* widget, GdkEventFocus*)
 
 gboolean PopupMenu(GtkWidget* widget)
 {
-    Self(widget)->view->PopUpMenu(gtk_get_current_event());
+    Reporting([&] { Self(widget)->view->PopUpMenu(gtk_get_current_event()); });
     return TRUE;
 }
 
 void StyleUpdated(GtkWidget* widget)
 {
     GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->style_updated(widget);
-    Self(widget)->view->StyleChanged();
+    Quietly([&] { Self(widget)->view->StyleChanged(); });
 }
 
 void kelvorn_text_view_class_init(KelvornTextViewClass* type)

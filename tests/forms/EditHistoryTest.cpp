@@ -44,6 +44,15 @@ TEST(EditHistory, UndoesTypingAWordAtATime)
     EXPECT_EQ(Describe(history.Redo()), "+0:ab  ");
 }
 
+TEST(EditHistory, KeepsAPasteApartFromTheTypingAfterIt)
+{
+    EditHistory history;
+    Act(history, {{TextEdit::Insertion, 0, "pasted"}});
+    Type(history, 6, "ab");
+    EXPECT_EQ(Describe(history.Undo()), "-6:ab ");
+    EXPECT_EQ(Describe(history.Undo()), "-0:pasted ");
+}
+
 TEST(EditHistory, UndoesAReplacementAsOneAndRedoesIt)
 {
     EditHistory history;

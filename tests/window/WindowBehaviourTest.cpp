@@ -1,5 +1,6 @@
 // The main window as a user meets it, driven with real keys and the real clipboard.
 
+#include "FailingAllocations.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 
@@ -182,6 +183,59 @@ TEST_F(MainWindow, AnExceptionInTheRefreshIsReportedAndTheWindowGoesOn)
     Memo1().OnChange = [this](TObject* Sender) { form->Memo1Change(Sender); };
     WindowDriver::Type(u"B");
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41\\x42");
+}
+
+TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)
+{
+    // A paste large enough that the refresh's strings are the only allocations this size, in
+    // words, as the upper box wraps one unbroken word slowly.
+    std::string paste;
+    while (paste.size() < 200'000)
+        paste += "a word ";
+    WindowDriver::SetClipboard(paste);
+    WindowDriver::PressKey(Key::End, {.control = true});
+    WindowDriver::PressKey(Key::V, {.control = true});
+    const std::u16string before = Memo2().Text();
+    ASSERT_EQ(before.size(), InitialEscapes.size() + 4 * paste.size());
+
+    WindowDriver::MessageBoxSeen seen;
+    {
+        const FailingAllocations exhausted(100'000);
+        const int failedBefore = FailingAllocations::Failures();
+        WindowDriver::CloseNextMessageBox(seen);
+        WindowDriver::Type(u"b");
+        EXPECT_GT(FailingAllocations::Failures(), failedBefore);
+    }
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.errorIcon);
+    EXPECT_EQ(seen.text, "Out of memory.");
+    EXPECT_EQ(Memo2().Text(), before);
+    EXPECT_EQ(Memo1().Text(), InitialText + std::u16string(paste.begin(), paste.end()) + u"b");
+
+    WindowDriver::Type(u"c");
+    EXPECT_EQ(Memo2().Text(), before + u"\\x62\\x63");
+}
+
+// A form of its own whose creation handler fails, as the main window's would without memory.
+class FormFailingAtCreation : public TForm
+{
+public:
+    explicit FormFailingAtCreation(TComponent* Owner) : TForm(Owner)
+    {
+        OnCreate = [](TObject*) { throw std::runtime_error("The creation failed."); };
+    }
+};
+
+TEST(FormCreation, AnExceptionInTheCreationHandlerIsReportedAndTheWindowStillComesUp)
+{
+    WindowDriver::MessageBoxSeen seen;
+    WindowDriver::CloseNextMessageBox(seen);
+    const std::unique_ptr<FormFailingAtCreation> form =
+        TForm::Create<FormFailingAtCreation>(nullptr);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.errorIcon);
+    EXPECT_EQ(seen.text, "The creation failed.");
+    WindowDriver::Activate(*form);
 }
 
 } // namespace
