@@ -25,12 +25,16 @@ TApplication* Application = &TheApplication();
 
 void TForm::DoCreate()
 {
+    // A form built in code rather than from a stored layout takes its size and font here.
+    if (!layoutApplied_)
+        ApplyScaledLayout();
     if (OnCreate)
         Application->Dispatch(OnCreate, this);
 }
 
 void TForm::ApplyScaledLayout()
 {
+    layoutApplied_ = true;
     const int textHeight = ApplyFont();
     scaledClient_ = {0, 0, ScaleValue(designClientWidth_, textHeight, designTextHeight_),
                      ScaleValue(designClientHeight_, textHeight, designTextHeight_)};

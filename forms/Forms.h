@@ -98,6 +98,7 @@ private:
     int designTop_ = 0;
     int designPixelsPerInch_ = 96;
     int designTextHeight_ = 13;
+    bool layoutApplied_ = false;
     std::vector<TControl*> controls_;
     TRect scaledClient_;
     std::unique_ptr<Native> native_;

@@ -2,6 +2,7 @@
 // multi-line edit control that it answers.
 
 #include "ReadOnlyView.h"
+#include "forms/Forms.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,20 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         delete view;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return view->Handle(message, wParam, lParam);
+    // No exception may leave for the system's code: what the user asked for reports it as any
+    // handler does; a paint that failed is not asked for again and again.
+    try
+    {
+        return view->Handle(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        if (message == WM_PAINT)
+            ValidateRect(window, nullptr);
+        else
+            Application->HandleException(nullptr);
+        return 0;
+    }
 }
 
 } // namespace

@@ -216,12 +216,14 @@ TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)
     EXPECT_EQ(Memo2().Text(), before + u"\\x62\\x63");
 }
 
-// A form of its own whose creation handler fails, as the main window's would without memory.
+// A form of its own, with one box to take the focus, whose creation handler fails as the main
+// window's would without memory.
 class FormFailingAtCreation : public TForm
 {
 public:
     explicit FormFailingAtCreation(TComponent* Owner) : TForm(Owner)
     {
+        Adopt(std::make_unique<TMemo>(this, *this));
         OnCreate = [](TObject*) { throw std::runtime_error("The creation failed."); };
     }
 };
