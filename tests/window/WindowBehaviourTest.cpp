@@ -3,7 +3,9 @@
 #include "FailingAllocations.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
+#include "conversion/HexEscape.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <new>
 
@@ -183,6 +185,70 @@ TEST_F(MainWindow, AnExceptionInTheRefreshIsReportedAndTheWindowGoesOn)
     Memo1().OnChange = [this](TObject* Sender) { form->Memo1Change(Sender); };
     WindowDriver::Type(u"B");
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41\\x42");
+}
+
+std::u16string EscapesOf(const std::u16string& text)
+{
+    return BytesToHexEscapes(TextToUtf8(text));
+}
+
+// Whatever another program pastes, the lower box shows exactly what the upper box holds, and
+// the upper box holds all the pasted text that a text box can hold.
+TEST_F(MainWindow, HostilePastesKeepTheBoxesInStep)
+{
+    std::u16string controls;
+    for (char16_t c = 1; c < 0xA0; c = c == 0x1F ? 0x7F : c + 1)
+        controls += c;
+    struct PasteCase
+    {
+        const char* name;
+        std::string bytes;
+        // The upper box's text after the paste, where it is the text itself.
+        std::u16string held;
+    };
+    const auto Valid = [](const char* name, const std::u16string& text) {
+        return PasteCase{name, TextToUtf8(text), text};
+    };
+    const PasteCase cases[] = {
+        Valid("every C0 and C1 control", u"<" + controls + u">"),
+        Valid("byte order mark, non-characters", u"\uFEFF \uFFFF \uFFFE \uFDD0 \U0010FFFF"),
+        Valid("combining sequences", u"e\u0301 a\u0308\u0323 \u1100\u1161\u11A8"),
+        Valid("right to left", u"\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 abc"),
+        Valid("emoji sequences",
+              u"\U0001F469\u200D\U0001F4BB \U0001F1EF\U0001F1F5 \U0001F44D\U0001F3FD"),
+        // A text box holds no NUL: GTK takes U+FFFD for it, Windows ends the text there.
+        {"NUL", std::string("before\0after", 12), u""},
+        // Not UTF-8: the parts that are stay, the rest becomes U+FFFD.
+        {"invalid UTF-8", "ok\xE4\xBD|\xFF\xC0\x80|end", u""},
+    };
+    for (const PasteCase& paste : cases)
+    {
+        ClearMemo1();
+        WindowDriver::SetClipboard(paste.bytes);
+        WindowDriver::PressKey(Key::V, {.control = true});
+        ASSERT_TRUE(WindowDriver::SettleUntil([&] { return !Memo1().Text().empty(); }))
+            << paste.name;
+        const std::u16string upper = Memo1().Text();
+        EXPECT_EQ(Memo2().Text(), EscapesOf(upper)) << paste.name;
+        if (!paste.held.empty())
+            EXPECT_EQ(upper, paste.held) << paste.name;
+        else
+            EXPECT_TRUE(upper.starts_with(paste.name[0] == 'N' ? u"before" : u"ok"))
+                << paste.name << ": " << TextToUtf8(upper);
+    }
+    EXPECT_TRUE(Memo1().Text().ends_with(u"|end"));
+
+    // An image on the clipboard: nothing to paste, and nothing changes.
+    WindowDriver::SetClipboard("\x89PNG\r\n\x1A\n not really", WindowDriver::ClipboardForm::Image);
+    const std::u16string before = Memo1().Text();
+    WindowDriver::PressKey(Key::V, {.control = true});
+    // The answer to a paste comes back from the other program: give it time to come.
+    const auto asked = std::chrono::steady_clock::now();
+    WindowDriver::SettleUntil(
+        [&] { return std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500); });
+    WindowDriver::Type(u"!");
+    EXPECT_EQ(Memo1().Text(), before + u"!");
+    EXPECT_EQ(Memo2().Text(), EscapesOf(before + u"!"));
 }
 
 TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)

@@ -40,8 +40,15 @@ void Activate(class TForm& form);
 void PressKey(Key key, Modifiers modifiers = {});
 // Each character as one key press carrying that character.
 void Type(std::u16string_view text);
-// Puts exactly these UTF-8 bytes on the clipboard, as another program would.
-void SetClipboard(std::string_view utf8);
+enum class ClipboardForm
+{
+    Text,
+    // An image, and nothing a text box can take.
+    Image,
+};
+// Puts exactly these bytes on the clipboard, as another program would: UTF-8 text, or the
+// bytes of an image.
+void SetClipboard(std::string_view bytes, ClipboardForm form = ClipboardForm::Text);
 std::string Clipboard();
 // Lets the window handle everything that is waiting.
 void Settle();

@@ -128,15 +128,41 @@ void WindowDriver::Type(std::u16string_view text)
         SendKey(gdk_unicode_to_keyval(g_utf8_get_char(p)), static_cast<GdkModifierType>(0));
 }
 
-void WindowDriver::SetClipboard(std::string_view utf8)
+namespace
 {
+
+// An owner that offers an image and nothing else, as an image editor does; xclip would hand
+// its bytes out for any target asked for.
+void OfferImage(std::string_view bytes)
+{
+    static std::string image;
+    image = bytes;
+    static const GtkTargetEntry targets[] = {{const_cast<gchar*>("image/png"), 0, 0}};
+    gtk_clipboard_set_with_data(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), targets, 1,
+        [](GtkClipboard*, GtkSelectionData* data, guint, gpointer)
+        {
+            gtk_selection_data_set(data, gdk_atom_intern_static_string("image/png"), 8,
+                                   reinterpret_cast<const guchar*>(image.data()),
+                                   static_cast<gint>(image.size()));
+        },
+        nullptr, nullptr);
+}
+
+} // namespace
+
+void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
+{
+    if (form == ClipboardForm::Image)
+        return OfferImage(bytes);
+    const char* target = "UTF8_STRING";
     // xclip owns the selection from its own process, as any other program on the desktop would;
     // it outlives the test, so it must not hold the test's output open.
     gchar* argv[] = {const_cast<gchar*>("xclip"),
                      const_cast<gchar*>("-selection"),
                      const_cast<gchar*>("clipboard"),
                      const_cast<gchar*>("-t"),
-                     const_cast<gchar*>("UTF8_STRING"),
+                     const_cast<gchar*>(target),
                      const_cast<gchar*>("-i"),
                      nullptr};
     GPid pid = 0;
@@ -153,9 +179,9 @@ void WindowDriver::SetClipboard(std::string_view utf8)
         throw std::runtime_error("xclip: " + message);
     }
     std::size_t written = 0;
-    while (written < utf8.size())
+    while (written < bytes.size())
     {
-        const ssize_t n = write(input, utf8.data() + written, utf8.size() - written);
+        const ssize_t n = write(input, bytes.data() + written, bytes.size() - written);
         if (n <= 0)
             throw std::runtime_error("xclip: write failed");
         written += static_cast<std::size_t>(n);
@@ -166,11 +192,14 @@ void WindowDriver::SetClipboard(std::string_view utf8)
     WaitUntil(
         [&]
         {
-            GtkSelectionData* data = gtk_clipboard_wait_for_contents(
-                clipboard, gdk_atom_intern_static_string("UTF8_STRING"));
+            GtkSelectionData* data =
+                gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern(target, FALSE));
+            // The same bytes, not only as many: the text before may have had that length.
             const bool ready =
                 data != nullptr &&
-                static_cast<std::size_t>(gtk_selection_data_get_length(data)) == utf8.size();
+                std::string_view(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                                 static_cast<std::size_t>(
+                                     std::max(0, gtk_selection_data_get_length(data)))) == bytes;
             if (data != nullptr)
                 gtk_selection_data_free(data);
             return ready;

@@ -133,19 +133,23 @@ void WindowDriver::Type(std::u16string_view text)
               CharacterInput(static_cast<wchar_t>(unit), true)});
 }
 
-void WindowDriver::SetClipboard(std::string_view utf8)
+void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
 {
-    const std::wstring text = WideFromUtf8(utf8);
-    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    const std::wstring text = form == ClipboardForm::Text ? WideFromUtf8(bytes) : std::wstring();
+    const std::size_t size =
+        form == ClipboardForm::Text ? (text.size() + 1) * sizeof(wchar_t) : bytes.size();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
     if (memory == nullptr)
         throw std::bad_alloc();
-    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    std::memcpy(GlobalLock(memory),
+                form == ClipboardForm::Text ? static_cast<const void*>(text.c_str())
+                                            : static_cast<const void*>(bytes.data()),
+                size);
     GlobalUnlock(memory);
     if (!OpenClipboard(nullptr))
         throw std::runtime_error("OpenClipboard failed");
     EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, memory);
+    SetClipboardData(form == ClipboardForm::Text ? CF_UNICODETEXT : CF_DIB, memory);
     CloseClipboard();
 }
 
