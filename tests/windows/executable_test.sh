@@ -11,6 +11,10 @@ check "32-bit x86" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
 check "GUI subsystem" "00000002 (Windows GUI)" "$(sed -n 's/^Subsystem[[:space:]]*//p' <<<"$headers" | tr -s '\t ' ' ')"
 check "system DLLs only" "COMCTL32.DLL GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll UxTheme.dll" \
   "$(sed -n 's/.*DLL Name: //p' <<<"$headers" | sort -f | tr '\n' ' ' | sed 's/ $//')"
+# It keeps nothing of its own: no registry key, environment variable or command line is read.
+# (The C runtime's start-up takes the arguments for main, which ignores them.)
+check "no registry, environment or command line" "" \
+  "$(grep -E -o '\b(Reg[A-Z][A-Za-z]*|_?w?getenv|GetEnvironmentVariable[AW]?|GetCommandLine[AW]?|CommandLineToArgvW)\b' <<<"$headers" | sort -u | tr '\n' ' ' | sed 's/ $//')"
 
 resources=$(wrestool -l "$exe" | sed -E 's/ ?(offset|size)=0?x?[0-9a-f]+//g')
 check "resources" "--type=3 --name=1 --language=2052 [type=icon]
