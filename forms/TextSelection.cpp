@@ -12,6 +12,30 @@ bool IsBlank(char16_t c)
 
 } // namespace
 
+void TextSelection::Press(const TextLayout& layout, CaretKey key, bool shift, bool control,
+                          long pageRows)
+{
+    switch (key)
+    {
+    case CaretKey::Left:
+        return Left(layout, shift, control);
+    case CaretKey::Right:
+        return Right(layout, shift, control);
+    case CaretKey::Up:
+        return Down(layout, -1, shift);
+    case CaretKey::Down:
+        return Down(layout, 1, shift);
+    case CaretKey::PageUp:
+        return Down(layout, -pageRows, shift);
+    case CaretKey::PageDown:
+        return Down(layout, pageRows, shift);
+    case CaretKey::Home:
+        return control ? TextStart(shift) : RowStart(layout, shift);
+    case CaretKey::End:
+        return control ? TextEnd(layout, shift) : RowEnd(layout, shift);
+    }
+}
+
 void TextSelection::MoveTo(TextPosition position, bool extend)
 {
     caret_ = position;

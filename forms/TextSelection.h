@@ -5,9 +5,27 @@
 
 #include "TextLayout.h"
 
+// The keys that move the caret, whatever the platform calls them.
+enum class CaretKey
+{
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+};
+
 class TextSelection
 {
 public:
+    // What the key does, as in every text box: Shift extends the selection; Ctrl moves by word
+    // with Left and Right, and to the start or end of the text with Home and End. A page is
+    // pageRows rows.
+    void Press(const TextLayout& layout, CaretKey key, bool shift, bool control, long pageRows);
+
     TextPosition Caret() const { return caret_; }
     TextPosition Anchor() const { return anchor_; }
     std::size_t Start() const { return std::min(caret_.index, anchor_.index); }

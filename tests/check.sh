@@ -17,3 +17,19 @@ report() {
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]
 }
+
+# Prints the id of Kelvorn's window once it is shown (of process PID, when given); fails after
+# 15 seconds without one.
+kelvorn_window() {
+  local found
+  for _ in $(seq 150); do
+    if [ -n "${1:-}" ]; then
+      found=$(xdotool search --all --onlyvisible --pid "$1" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
+    else
+      found=$(xdotool search --all --onlyvisible --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
+    fi
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

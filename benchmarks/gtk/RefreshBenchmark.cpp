@@ -7,6 +7,7 @@
 
 #include "FormNative.h"
 #include "MemoNative.h"
+#include "RefreshCases.h"
 #include "Unit1.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
@@ -23,20 +24,6 @@ namespace
 {
 
 constexpr int Keystrokes = 7;
-const long Lengths[] = {1000, 10000, 100000, 1000000};
-
-// length CJK characters in lines of 80.
-std::u16string UpperText(long length)
-{
-    std::u16string text;
-    for (long i = 0; i < length; ++i)
-    {
-        if (i > 0 && i % 80 == 0)
-            text += u"\r\n";
-        text += static_cast<char16_t>(0x4E00 + i % 20000);
-    }
-    return text;
-}
 
 long PeakKiB()
 {
@@ -238,13 +225,13 @@ int main(int argc, char** argv)
         stockUpTo = std::stol(argv[2]);
 
     // The first program on a new session bus also brings up the accessibility bus.
-    SpawnCase(argv[0], "kelvorn", Lengths[0]);
+    SpawnCase(argv[0], "kelvorn", RefreshLengths[0]);
     std::printf("Keystroke at the end of the upper text until the lower box's next frame "
                 "(median of %d)\n\n",
                 Keystrokes);
     std::printf("%10s %12s %10s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB", "stock ms",
                 "peak MiB", "ratio");
-    for (const long length : Lengths)
+    for (const long length : RefreshLengths)
     {
         const Figures ours = SpawnCase(argv[0], "kelvorn", length);
         std::printf("%10ld %12.2f %10.1f", length, ours.milliseconds, ours.peakKiB / 1024.0);

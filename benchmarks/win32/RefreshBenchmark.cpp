@@ -9,6 +9,7 @@
 // handling of the key costs.
 
 #include "MemoNative.h"
+#include "RefreshCases.h"
 #include "Unit1.h"
 #include "conversion/HexEscape.h"
 
@@ -24,19 +25,6 @@ namespace
 {
 
 constexpr int Keystrokes = 5;
-const long Lengths[] = {1000, 10000, 100000, 1000000};
-
-std::u16string UpperText(long length)
-{
-    std::u16string text;
-    for (long i = 0; i < length; ++i)
-    {
-        if (i > 0 && i % 80 == 0)
-            text += u"\r\n";
-        text += static_cast<char16_t>(0x4E00 + i % 20000);
-    }
-    return text;
-}
 
 void Settle()
 {
@@ -214,7 +202,7 @@ int main()
                 Keystrokes);
     std::printf("%10s %12s %10s %10s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB",
                 "upper ms", "edit ms", "peak MiB", "ratio");
-    for (const long length : Lengths)
+    for (const long length : RefreshLengths)
     {
         const Figures ours = SpawnCase(L"kelvorn", length);
         const Figures upper = SpawnCase(L"upper", length);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -12,6 +13,39 @@ constexpr guint Shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | G
 bool Is(const GdkEventKey& event, guint keyval, guint modifiers)
 {
     return event.keyval == keyval && (event.state & Shortcut) == modifiers;
+}
+
+std::optional<CaretKey> CaretKeyOf(guint keyval)
+{
+    switch (keyval)
+    {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        return CaretKey::Left;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        return CaretKey::Right;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        return CaretKey::Up;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        return CaretKey::Down;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        return CaretKey::PageUp;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        return CaretKey::PageDown;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+        return CaretKey::Home;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+        return CaretKey::End;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The menu's words are GTK's own, translated as in every other text box.
@@ -37,52 +71,11 @@ bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
     }
     if ((event.state & (GDK_MOD1_MASK | GDK_SUPER_MASK)) != 0)
         return false;
-    const bool extend = (event.state & GDK_SHIFT_MASK) != 0;
-    const bool control = (event.state & GDK_CONTROL_MASK) != 0;
-    const long page = std::max(1, height_ / rowHeight_ - 1);
-    switch (event.keyval)
-    {
-    case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-        selection_.Left(layout_, extend, control);
-        break;
-    case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-        selection_.Right(layout_, extend, control);
-        break;
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-        selection_.Down(layout_, -1, extend);
-        break;
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Down:
-        selection_.Down(layout_, 1, extend);
-        break;
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_KP_Page_Up:
-        selection_.Down(layout_, -page, extend);
-        break;
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Down:
-        selection_.Down(layout_, page, extend);
-        break;
-    case GDK_KEY_Home:
-    case GDK_KEY_KP_Home:
-        if (control)
-            selection_.TextStart(extend);
-        else
-            selection_.RowStart(layout_, extend);
-        break;
-    case GDK_KEY_End:
-    case GDK_KEY_KP_End:
-        if (control)
-            selection_.TextEnd(layout_, extend);
-        else
-            selection_.RowEnd(layout_, extend);
-        break;
-    default:
+    const std::optional<CaretKey> key = CaretKeyOf(event.keyval);
+    if (!key)
         return false;
-    }
+    selection_.Press(layout_, *key, (event.state & GDK_SHIFT_MASK) != 0,
+                     (event.state & GDK_CONTROL_MASK) != 0, std::max(1, height_ / rowHeight_ - 1));
     SelectionChanged();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <windowsx.h>
 
 namespace
@@ -23,58 +24,48 @@ enum MenuCommand : UINT
     MenuSelectAll,
 };
 
+std::optional<CaretKey> CaretKeyOf(WPARAM key)
+{
+    switch (key)
+    {
+    case VK_LEFT:
+        return CaretKey::Left;
+    case VK_RIGHT:
+        return CaretKey::Right;
+    case VK_UP:
+        return CaretKey::Up;
+    case VK_DOWN:
+        return CaretKey::Down;
+    case VK_PRIOR:
+        return CaretKey::PageUp;
+    case VK_NEXT:
+        return CaretKey::PageDown;
+    case VK_HOME:
+        return CaretKey::Home;
+    case VK_END:
+        return CaretKey::End;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool ReadOnlyView::KeyPressed(WPARAM key)
 {
-    const bool extend = Pressed(VK_SHIFT);
     const bool control = Pressed(VK_CONTROL);
-    const long page = static_cast<long>(std::max<std::size_t>(1, VisibleRows() - 1));
-    switch (key)
-    {
-    case 'A':
-        if (!control)
-            return false;
+    if (control && key == 'A')
         selection_.SelectAll(layout_);
-        break;
-    case 'C':
-    case VK_INSERT:
-        if (control)
-            Copy();
-        return control;
-    case VK_LEFT:
-        selection_.Left(layout_, extend, control);
-        break;
-    case VK_RIGHT:
-        selection_.Right(layout_, extend, control);
-        break;
-    case VK_UP:
-        selection_.Down(layout_, -1, extend);
-        break;
-    case VK_DOWN:
-        selection_.Down(layout_, 1, extend);
-        break;
-    case VK_PRIOR:
-        selection_.Down(layout_, -page, extend);
-        break;
-    case VK_NEXT:
-        selection_.Down(layout_, page, extend);
-        break;
-    case VK_HOME:
-        if (control)
-            selection_.TextStart(extend);
-        else
-            selection_.RowStart(layout_, extend);
-        break;
-    case VK_END:
-        if (control)
-            selection_.TextEnd(layout_, extend);
-        else
-            selection_.RowEnd(layout_, extend);
-        break;
-    default:
-        return false;
+    else if (control && (key == 'C' || key == VK_INSERT))
+    {
+        Copy();
+        return true;
     }
+    else if (const std::optional<CaretKey> caretKey = CaretKeyOf(key))
+        selection_.Press(layout_, *caretKey, Pressed(VK_SHIFT), control,
+                         static_cast<long>(std::max<std::size_t>(1, VisibleRows() - 1)));
+    else
+        return false;
     SelectionChanged();
     return true;
 }

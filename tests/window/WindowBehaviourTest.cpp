@@ -261,6 +261,7 @@ TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)
     WindowDriver::SetClipboard(paste);
     WindowDriver::PressKey(Key::End, {.control = true});
     WindowDriver::PressKey(Key::V, {.control = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text() != InitialText; }));
     const std::u16string before = Memo2().Text();
     ASSERT_EQ(before.size(), InitialEscapes.size() + 4 * paste.size());
 

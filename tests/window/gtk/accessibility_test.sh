@@ -15,13 +15,7 @@ unset NO_AT_BRIDGE
 "$kelvorn" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAILED: no window appeared"; exit 1; }
+window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared"; exit 1; }
 xdotool windowfocus --sync "$window"
 
 # Debian's own Python has the AT-SPI bindings; another one earlier on PATH may not.

@@ -19,13 +19,7 @@ cd "$scratch"
 KELVORN_SETTINGS="$scratch/settings" strace -f -qq -o "$log" \
   -e trace=open,openat,creat,socket,connect "$kelvorn" "$scratch/document.txt" &
 tracer=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --all --onlyvisible --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAILED: no window appeared"; kill "$tracer"; exit 1; }
+window=$(kelvorn_window) || { echo "FAILED: no window appeared"; kill "$tracer"; exit 1; }
 "$send_close" "$window"
 wait "$tracer"
 

@@ -9,13 +9,7 @@ source "$(dirname "$0")/../../check.sh"
 
 "$kelvorn" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAILED: no window appeared"; kill "$pid"; exit 1; }
+window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared"; kill "$pid"; exit 1; }
 
 check "title" '_NET_WM_NAME(UTF8_STRING) = "Kelvorn"' "$(xprop -id "$window" _NET_WM_NAME)"
 # Motif hints: functions Move and Close (0x24), decorations border, title and menu (0x1a).

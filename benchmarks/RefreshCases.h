@@ -1,0 +1,20 @@
+#pragma once
+
+// The work of the refresh benchmarks, the same on each platform: upper texts of these many CJK
+// characters, in lines of 80.
+
+#include <string>
+
+inline constexpr long RefreshLengths[] = {1000, 10000, 100000, 1000000};
+
+inline std::u16string UpperText(long length)
+{
+    std::u16string text;
+    for (long i = 0; i < length; ++i)
+    {
+        if (i > 0 && i % 80 == 0)
+            text += u"\r\n";
+        text += static_cast<char16_t>(0x4E00 + i % 20000);
+    }
+    return text;
+}
