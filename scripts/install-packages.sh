@@ -8,7 +8,7 @@ linux_packages=(
   cmake g++ pkg-config libgtk-3-dev
   libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
-  dbus-daemon at-spi2-core python3-pyatspi strace
+  dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
