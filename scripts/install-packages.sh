@@ -5,7 +5,7 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake g++ pkg-config libgtk-3-dev
+  cmake g++ pkg-config libgtk-3-dev dpkg-dev
   libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
