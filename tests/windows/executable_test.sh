@@ -39,4 +39,11 @@ check "icon images: 16, 24, 32, 48 and 256, all 32 bits" \
   "$(icotool -l "$scratch/main.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2x\3/' | tr '\n' ' ' | sed 's/ $//')"
 check "256 stored as PNG" "PNG" "$(wrestool -x --raw --type=3 --name=5 "$exe" | head -c 4 | tail -c 3)"
 
+# The zip handed out: the program, byte for byte, and its read-me, nothing else.
+zip=$(realpath "$(dirname "$exe")/Kelvorn.zip")
+unpacked=$(mktemp -d)
+(cd "$unpacked" && cmake -E tar xf "$zip")
+check "zip contents" "Kelvorn.exe ReadMe.txt" "$(cd "$unpacked" && ls | tr '\n' ' ' | sed 's/ $//')"
+check "zip holds this program" "same" "$(cmp -s "$exe" "$unpacked/Kelvorn.exe" && echo same || echo differs)"
+rm -rf "$unpacked"
 report
