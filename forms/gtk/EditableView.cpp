@@ -22,7 +22,7 @@ public:
     EditableView& operator=(const EditableView&) = delete;
 
     GtkWidget* Widget() const override { return GTK_WIDGET(view_); }
-    std::u16string Text() const override { return Utf8ToUtf16(Utf8Text()); }
+    std::u16string Text() const override { return Utf8ToUtf16(Utf8Text().get()); }
     void SetText(std::u16string text) override;
     void Append(std::u16string_view text) override;
     int SelStart() const override;
@@ -45,7 +45,8 @@ private:
     static void PasteRequested(GtkTextView* view, gpointer data);
     static void PasteReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data);
 
-    std::string Utf8Text() const;
+    // The buffer's text as GTK hands it out, not copied again.
+    GMemoryPtr<gchar> Utf8Text() const;
     // Replaces the selection with text as one user action, as typing would.
     void InsertAsUser(std::string_view utf8);
     // Applies what the history gives back, as one change, without recording it.
@@ -230,13 +231,12 @@ void EditableView::PasteRequested(GtkTextView* textView, gpointer)
                                    PasteReceived, g_object_ref(textView));
 }
 
-std::string EditableView::Utf8Text() const
+GMemoryPtr<gchar> EditableView::Utf8Text() const
 {
     GtkTextIter start;
     GtkTextIter end;
     gtk_text_buffer_get_bounds(buffer_, &start, &end);
-    GMemoryPtr<gchar> text(gtk_text_buffer_get_text(buffer_, &start, &end, TRUE));
-    return text.get();
+    return GMemoryPtr<gchar>(gtk_text_buffer_get_text(buffer_, &start, &end, TRUE));
 }
 
 void EditableView::InsertAsUser(std::string_view utf8)
@@ -310,7 +310,7 @@ void EditableView::MenuPopulating(GtkTextView*, GtkWidget* menu, gpointer data)
 void EditableView::SetText(std::u16string text)
 {
     const std::string utf8 = TextToUtf8(text);
-    if (utf8 == Utf8Text())
+    if (utf8 == Utf8Text().get())
         return;
     // Like the edit control's own text setter: the caret goes to the start, and what was set
     // cannot be undone.
@@ -332,7 +332,7 @@ int EditableView::SelStart() const
     GtkTextIter start;
     GtkTextIter end;
     gtk_text_buffer_get_selection_bounds(buffer_, &start, &end);
-    return Utf16Length(Utf8Text(), gtk_text_iter_get_offset(&start));
+    return Utf16Length(Utf8Text().get(), gtk_text_iter_get_offset(&start));
 }
 
 int EditableView::SelLength() const
@@ -340,18 +340,18 @@ int EditableView::SelLength() const
     GtkTextIter start;
     GtkTextIter end;
     gtk_text_buffer_get_selection_bounds(buffer_, &start, &end);
-    const std::string text = Utf8Text();
-    return Utf16Length(text, gtk_text_iter_get_offset(&end)) -
-           Utf16Length(text, gtk_text_iter_get_offset(&start));
+    const GMemoryPtr<gchar> text = Utf8Text();
+    return Utf16Length(text.get(), gtk_text_iter_get_offset(&end)) -
+           Utf16Length(text.get(), gtk_text_iter_get_offset(&start));
 }
 
 void EditableView::SetSelection(int start, int length)
 {
-    const std::string text = Utf8Text();
+    const GMemoryPtr<gchar> text = Utf8Text();
     GtkTextIter from;
     GtkTextIter to;
-    gtk_text_buffer_get_iter_at_offset(buffer_, &from, CharacterCount(text, start));
-    gtk_text_buffer_get_iter_at_offset(buffer_, &to, CharacterCount(text, start + length));
+    gtk_text_buffer_get_iter_at_offset(buffer_, &from, CharacterCount(text.get(), start));
+    gtk_text_buffer_get_iter_at_offset(buffer_, &to, CharacterCount(text.get(), start + length));
     gtk_text_buffer_select_range(buffer_, &to, &from);
 }
 

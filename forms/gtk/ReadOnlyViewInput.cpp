@@ -139,13 +139,17 @@ void ReadOnlyView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, 
 // The text is handed over only when another program asks for it, not on every move.
 void ReadOnlyView::ClaimPrimarySelection()
 {
+    // Held already: the owner is asked for the selection as it stands, so a drag need not
+    // claim it again on every move.
+    GtkClipboard* primary = gtk_widget_get_clipboard(widget_, GDK_SELECTION_PRIMARY);
+    if (gtk_clipboard_get_owner(primary) == G_OBJECT(widget_))
+        return;
     GtkTargetList* list = gtk_target_list_new(nullptr, 0);
     gtk_target_list_add_text_targets(list, 0);
     gint count = 0;
     GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
-    gtk_clipboard_set_with_owner(gtk_widget_get_clipboard(widget_, GDK_SELECTION_PRIMARY), targets,
-                                 static_cast<guint>(count), ProvidePrimary, nullptr,
-                                 G_OBJECT(widget_));
+    gtk_clipboard_set_with_owner(primary, targets, static_cast<guint>(count), ProvidePrimary,
+                                 nullptr, G_OBJECT(widget_));
     gtk_target_table_free(targets, count);
     gtk_target_list_unref(list);
 }

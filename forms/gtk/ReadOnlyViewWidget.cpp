@@ -82,7 +82,7 @@ void Finalize(GObject* object)
     G_OBJECT_CLASS(kelvorn_text_view_parent_class)->finalize(object);
 }
 
-void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec)
+void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* property)
 {
     KelvornTextView* self = Self(object);
     switch (id)
@@ -102,11 +102,11 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
     case PropertyVScrollPolicy:
         break;
     default:
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, property);
     }
 }
 
-void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec)
+void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* property)
 {
     KelvornTextView* self = Self(object);
     switch (id)
@@ -122,7 +122,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec)
         g_value_set_enum(value, GTK_SCROLL_MINIMUM);
         break;
     default:
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, property);
     }
 }
 

@@ -69,7 +69,6 @@ void ReadOnlyView::SetText(std::u16string text)
         return;
     selection_.Reset();
     ScrollTo(topRow_);
-    PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
 }
 

@@ -41,7 +41,6 @@ private:
     int Measure(char32_t codePoint) const;
     void FontChanged(HFONT font);
     void Resized();
-    std::size_t TopRow() const { return topRow_; }
     std::size_t VisibleRows() const;
     void ScrollTo(std::size_t topRow);
     void Scrolled(WORD request);
