@@ -11,6 +11,7 @@
 enum class Key
 {
     Enter,
+    Space,
     Tab,
     Backspace,
     Delete,

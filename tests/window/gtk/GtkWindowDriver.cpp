@@ -18,6 +18,8 @@ guint KeyvalOf(Key key)
     {
     case Key::Enter:
         return GDK_KEY_Return;
+    case Key::Space:
+        return GDK_KEY_space;
     case Key::Tab:
         return GDK_KEY_Tab;
     case Key::Backspace:

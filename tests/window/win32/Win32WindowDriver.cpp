@@ -21,6 +21,8 @@ WORD VirtualKeyOf(Key key)
     {
     case Key::Enter:
         return VK_RETURN;
+    case Key::Space:
+        return VK_SPACE;
     case Key::Tab:
         return VK_TAB;
     case Key::Backspace:
