@@ -58,7 +58,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE)
             if (TMemo* memo = MemoOf(reinterpret_cast<HWND>(lParam)))
-                memo->Change();
+                memo->NativeControl().TextChanged();
         return 0;
     case WM_NEXTDLGCTL:
         // The dialog keys of the message loop ask the form to move the focus.

@@ -3,6 +3,7 @@
 #include "ReadOnlyView.h"
 #include "Wide.h"
 
+#include <commctrl.h>
 #include <string>
 
 TMemo* MemoOf(HWND control)
@@ -34,6 +35,35 @@ DWORD StyleOf(const TMemo& memo)
             style |= WS_HSCROLL;
     }
     return style;
+}
+
+// Posted when a composition ends: it arrives after the characters the edit control posted itself
+// for the composed text.
+constexpr UINT WM_COMPOSITION_SETTLED = WM_APP + 1;
+
+LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data)
+{
+    auto& native = *reinterpret_cast<TMemo::Native*>(data);
+    switch (message)
+    {
+    case WM_IME_STARTCOMPOSITION:
+        native.CompositionStarted();
+        break;
+    case WM_IME_ENDCOMPOSITION:
+        native.CompositionEnded();
+        PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
+        break;
+    case WM_COMPOSITION_SETTLED:
+        native.CompositionSettled();
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, EditProcedure, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
 }
 
 } // namespace
@@ -86,6 +116,41 @@ void TMemo::Native::Restyle()
     }
     edit = created;
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
+    composition = Composition::None;
+    changedWhileComposing = false;
+    if (!isView)
+        SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TMemo::Native::TextChanged()
+{
+    if (composition == Composition::None)
+        owner.Change();
+    else
+        changedWhileComposing = true;
+}
+
+void TMemo::Native::CompositionStarted()
+{
+    composition = Composition::Active;
+}
+
+void TMemo::Native::CompositionEnded()
+{
+    composition = Composition::Ending;
+}
+
+void TMemo::Native::CompositionSettled()
+{
+    // A new composition may have begun meanwhile; it reports when it ends.
+    if (composition != Composition::Ending)
+        return;
+    composition = Composition::None;
+    if (changedWhileComposing)
+    {
+        changedWhileComposing = false;
+        owner.Change();
+    }
 }
 
 TMemo::TMemo(TComponent* Owner, TForm& Parent)

@@ -18,6 +18,14 @@ struct TMemo::Native
     // carry over.
     void Restyle();
 
+    // The edit control's text changed. While the user composes with an input method, the
+    // composition stands in the text; the memo reports one change when the composed text has
+    // gone in, after the composition ends.
+    void TextChanged();
+    void CompositionStarted();
+    void CompositionEnded();
+    void CompositionSettled();
+
     // Whether the memo calls for the read-only view.
     bool WantsView() const { return owner.ReadOnly() && owner.WordWrap(); }
 
@@ -26,6 +34,14 @@ struct TMemo::Native
     DWORD style = 0;
     DWORD exStyle = 0;
     bool isView = false;
+    enum class Composition
+    {
+        None,
+        Active,
+        // Ended, with the composed characters still on their way in.
+        Ending,
+    } composition = Composition::None;
+    bool changedWhileComposing = false;
 };
 
 TMemo* MemoOf(HWND control);

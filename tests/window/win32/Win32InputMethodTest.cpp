@@ -1,0 +1,60 @@
+// Text composed through the input method manager, as an IME hands it to the upper box: the
+// composition stands in the edit control while the user composes, and only the committed text
+// refreshes the lower box, once.
+
+#include "MemoNative.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+#include "conversion/HexEscape.h"
+
+#include <gtest/gtest.h>
+#include <imm.h>
+
+namespace
+{
+
+const std::u16string InitialText = u"你好\r\n";
+const std::u16string InitialEscapes = u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
+
+void Compose(HIMC context, const wchar_t* text)
+{
+    ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(text),
+                                         static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)),
+                                         nullptr, 0));
+    WindowDriver::Settle();
+}
+
+TEST(Win32InputMethod, ComposingChangesNothingAndTheCommitRefreshesOnce)
+{
+    const auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    int refreshes = 0;
+    form->Memo1->OnChange = [&](TObject* Sender)
+    {
+        ++refreshes;
+        form->Memo1Change(Sender);
+    };
+    const HWND edit = form->Memo1->NativeControl().edit;
+    const HIMC context = ImmGetContext(edit);
+    ASSERT_NE(context, nullptr);
+    ImmSetOpenStatus(context, TRUE);
+
+    Compose(context, L"ni");
+    Compose(context, L"你好");
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(form->Memo2->Text(), InitialEscapes);
+
+    ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    WindowDriver::Settle();
+    ImmReleaseContext(edit, context);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(form->Memo1->Text(), InitialText + u"你好");
+    EXPECT_EQ(form->Memo2->Text(), InitialEscapes + u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD");
+
+    // Typing afterwards refreshes on every key again.
+    WindowDriver::Type(u"A");
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(form->Memo2->Text(), InitialEscapes + u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x41");
+}
+
+} // namespace
