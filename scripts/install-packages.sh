@@ -9,7 +9,7 @@ linux_packages=(
   libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
-  ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend
+  ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64

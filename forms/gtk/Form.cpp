@@ -3,6 +3,7 @@
 #include "conversion/HexEscape.h"
 #include "forms/Geometry.h"
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 
@@ -118,9 +119,17 @@ int TForm::ApplyFont()
 {
     // Widgets are styled by name, so each form's rules reach only its own window and controls.
     gtk_widget_set_name(GTK_WIDGET(native_->window), Name().c_str());
+    // The layout's font height is for its own pixels per inch; the desktop's font settings may
+    // ask for more (or less), as they do of any text it shows.
+    const double resolution =
+        gdk_screen_get_resolution(gtk_widget_get_screen(GTK_WIDGET(native_->window)));
+    const int fontPixels =
+        resolution > 0
+            ? static_cast<int>(std::lround(-font_.Height * resolution / designPixelsPerInch_))
+            : -font_.Height;
     std::ostringstream css;
     css << "window#" << Name() << " { font-family: \"" << font_.Name
-        << "\"; font-size: " << -font_.Height << "px; background-color: " << ThemeColor(color_)
+        << "\"; font-size: " << fontPixels << "px; background-color: " << ThemeColor(color_)
         << "; }\n";
     for (TControl* control : controls_)
     {
