@@ -12,7 +12,7 @@ cmake --build --preset windows-x86_64
 
 bin=build/linux/benchmarks
 on_private_display() {
-  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
+  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" "$@"
 }
 # A session bus, as a desktop has: without one GTK spends a quarter of a second at start-up
 # looking for it, and the figures would measure that.

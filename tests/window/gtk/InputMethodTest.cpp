@@ -8,6 +8,8 @@
 #include "conversion/HexEscape.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -17,11 +19,11 @@ const std::u16string InitialText = u"你好\r\n";
 struct Composition
 {
     const char* engine;
+    // Spelled, and turned into characters where the engine does not do so by itself.
     std::u16string keys;
-    // Keys that pick a candidate without committing it; may be empty.
-    std::u16string convert;
+    // What the engine then offers, and commits on this key.
+    std::u16string offered;
     Key commit;
-    std::u16string committed;
 
     friend void PrintTo(const Composition& composition, std::ostream* out)
     {
@@ -34,8 +36,17 @@ class InputMethod : public testing::TestWithParam<Composition>
 protected:
     void SetUp() override
     {
+        const std::string previousContext = FocusedInputContext();
         form = TForm::Create<TForm1>(nullptr);
         WindowDriver::Activate(*form);
+        // The upper box joins IBus in the background; keys typed before that pass it by.
+        ASSERT_TRUE(WindowDriver::SettleUntil(
+            [&]
+            {
+                const std::string context = FocusedInputContext();
+                return !context.empty() && context != previousContext;
+            }))
+            << "the upper box never joined IBus";
         form->Memo1->OnChange = [this](TObject* Sender)
         {
             ++refreshes;
@@ -45,24 +56,38 @@ protected:
                          G_CALLBACK(+[](GtkTextView*, gchar* text, gpointer seen)
                                     { *static_cast<std::string*>(seen) = text; }),
                          &preedit);
-        ChooseEngine(GetParam().engine);
+        // ibus's exit status says nothing here: it is 1 even when the engine was set.
+        Run({"ibus", "engine", GetParam().engine});
+        ASSERT_EQ(Run({"ibus", "engine"}), std::string(GetParam().engine) + "\n")
+            << "IBus did not take the engine";
     }
 
-    // ibus's exit status says nothing here: it is 1 even when the engine was set.
-    static void ChooseEngine(const char* engine)
+    // What the command printed.
+    static std::string Run(std::vector<std::string> command)
     {
-        gchar* set[] = {const_cast<gchar*>("ibus"), const_cast<gchar*>("engine"),
-                        const_cast<gchar*>(engine), nullptr};
-        gchar* ask[] = {const_cast<gchar*>("ibus"), const_cast<gchar*>("engine"), nullptr};
-        gchar* answer = nullptr;
-        const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH);
-        g_spawn_sync(nullptr, set, nullptr, flags, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
-        g_spawn_sync(nullptr, ask, nullptr, flags, nullptr, nullptr, &answer, nullptr, nullptr,
-                     nullptr);
-        const std::string current = answer != nullptr ? answer : "";
-        g_free(answer);
-        ASSERT_EQ(current, std::string(engine) + "\n") << "IBus did not take the engine";
+        std::vector<gchar*> argv;
+        for (std::string& argument : command)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        gchar* output = nullptr;
+        g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
+                     nullptr, nullptr, nullptr);
+        const std::string printed = output != nullptr ? output : "";
+        g_free(output);
+        return printed;
+    }
+
+    // The object path of the input context that IBus sends keys to, or nothing.
+    static std::string FocusedInputContext()
+    {
+        static const std::string address = []
+        {
+            std::string printed = Run({"ibus", "address"});
+            return printed.substr(0, printed.find('\n'));
+        }();
+        return Run({"gdbus", "call", "--address", address, "--dest", "org.freedesktop.IBus",
+                    "--object-path", "/org/freedesktop/IBus", "--method",
+                    "org.freedesktop.IBus.CurrentInputContext"});
     }
 
     std::unique_ptr<TForm1> form;
@@ -76,20 +101,18 @@ TEST_P(InputMethod, ComposingChangesNothingAndEachCommitRefreshesOnce)
     const std::u16string escapes = form->Memo2->Text();
 
     WindowDriver::Type(composition.keys);
-    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return !preedit.empty(); }))
-        << "the input method composed nothing";
-    if (!composition.convert.empty())
-    {
-        const std::string composed = preedit;
-        WindowDriver::Type(composition.convert);
-        ASSERT_TRUE(WindowDriver::SettleUntil([&] { return preedit != composed; }));
-    }
+    // The engine works through the keys one at a time, showing each step.
+    const std::string offered = TextToUtf8(composition.offered);
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return preedit == offered; }))
+        << "composing \"" << preedit << "\"";
     EXPECT_EQ(form->Memo1->Text(), InitialText);
     EXPECT_EQ(form->Memo2->Text(), escapes);
     EXPECT_EQ(refreshes, 0);
 
     WindowDriver::PressKey(composition.commit);
-    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return refreshes > 0 && preedit.empty(); }));
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return refreshes > 0 && preedit.empty(); }))
+        << refreshes << " refreshes, still composing \"" << preedit << "\", upper box \""
+        << TextToUtf8(form->Memo1->Text()) << "\"";
     // A second commit, or the key itself let through, would follow within IBus's round trip.
     const gint64 quiet = g_get_monotonic_time() + 300'000;
     while (g_get_monotonic_time() < quiet)
@@ -98,15 +121,14 @@ TEST_P(InputMethod, ComposingChangesNothingAndEachCommitRefreshesOnce)
         g_usleep(1000);
     }
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(form->Memo1->Text(), InitialText + composition.committed);
+    EXPECT_EQ(form->Memo1->Text(), InitialText + composition.offered);
     EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    IBus, InputMethod,
-    testing::Values(Composition{"libpinyin", u"nihao", u"", Key::Space, u"你好"},
-                    Composition{"anthy", u"nihongo", u" ", Key::Enter, u"日本語"}),
-    [](const testing::TestParamInfo<Composition>& case_)
-    { return std::string(case_.param.engine); });
+INSTANTIATE_TEST_SUITE_P(IBus, InputMethod,
+                         testing::Values(Composition{"libpinyin", u"nihao", u"你好", Key::Space},
+                                         Composition{"anthy", u"nihongo ", u"日本語", Key::Enter}),
+                         [](const testing::TestParamInfo<Composition>& case_)
+                         { return std::string(case_.param.engine); });
 
 } // namespace
