@@ -70,6 +70,7 @@ void ReadOnlyView::SetText(std::u16string text)
     selection_.Reset();
     ScrollTo(topRow_);
     InvalidateRect(window_, nullptr, TRUE);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)

@@ -2,6 +2,7 @@
 // multi-line edit control that it answers.
 
 #include "ReadOnlyView.h"
+#include "ReadOnlyViewAccessible.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -125,6 +126,12 @@ LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         Select(start + inserted.size(), start + inserted.size());
         return 0;
     }
+    case WM_GETOBJECT:
+        // The object id is a DWORD; on 64-bit Windows lParam would carry its sign further.
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
+            if (const LRESULT accessible = AccessibleObjectOfView(window_, wParam))
+                return accessible;
+        break;
     case EM_SCROLLCARET:
         ScrollToCaret();
         return TRUE;

@@ -9,7 +9,7 @@ source "$(dirname "$0")/../check.sh"
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 check "32-bit x86" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
 check "GUI subsystem" "00000002 (Windows GUI)" "$(sed -n 's/^Subsystem[[:space:]]*//p' <<<"$headers" | tr -s '\t ' ' ')"
-check "system DLLs only" "COMCTL32.DLL GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll UxTheme.dll" \
+check "system DLLs only" "COMCTL32.DLL GDI32.dll KERNEL32.dll msvcrt.dll OLEACC.dll OLEAUT32.dll USER32.dll UxTheme.dll" \
   "$(sed -n 's/.*DLL Name: //p' <<<"$headers" | sort -f | tr '\n' ' ' | sed 's/ $//')"
 # It keeps nothing of its own: no registry key, environment variable or command line is read.
 # (The C runtime's start-up takes the arguments for main, which ignores them.)

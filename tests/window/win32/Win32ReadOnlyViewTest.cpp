@@ -7,7 +7,10 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <oleacc.h>
+#include <vector>
 
 namespace
 {
@@ -79,6 +82,90 @@ TEST_F(Win32ReadOnlyView, PlacesTheCaretAndSelectsWordsWithTheMouse)
     WindowDriver::Settle();
     EXPECT_EQ(form->Memo2->SelStart(), 9);
     EXPECT_EQ(form->Memo2->SelLength(), 8);
+}
+
+// A screen reader meets both boxes as read through Active Accessibility: as text boxes holding
+// their text, and the lower one telling when its text changes.
+std::vector<HWND> valueChanges;
+
+void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        valueChanges.push_back(window);
+}
+
+struct Accessible
+{
+    explicit Accessible(HWND window)
+    {
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+    }
+    ~Accessible()
+    {
+        if (object != nullptr)
+            object->Release();
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    long Role() const
+    {
+        VARIANT role{};
+        object->get_accRole(Self(), &role);
+        return role.vt == VT_I4 ? role.lVal : -1;
+    }
+    long State() const
+    {
+        VARIANT state{};
+        object->get_accState(Self(), &state);
+        return state.vt == VT_I4 ? state.lVal : 0;
+    }
+    std::u16string Value() const
+    {
+        BSTR value = nullptr;
+        if (FAILED(object->get_accValue(Self(), &value)) || value == nullptr)
+            return u"(no value)";
+        std::u16string text(reinterpret_cast<const char16_t*>(value), SysStringLen(value));
+        SysFreeString(value);
+        return text;
+    }
+    static VARIANT Self()
+    {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        return self;
+    }
+
+    IAccessible* object = nullptr;
+};
+
+TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesAndAreToldOfChanges)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, ValueChanged,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    {
+        const Accessible upper(form->Memo1->NativeControl().edit);
+        const Accessible lower(Lower());
+        ASSERT_NE(upper.object, nullptr);
+        ASSERT_NE(lower.object, nullptr);
+        EXPECT_EQ(upper.Role(), ROLE_SYSTEM_TEXT);
+        EXPECT_EQ(lower.Role(), ROLE_SYSTEM_TEXT);
+        EXPECT_TRUE(lower.State() & STATE_SYSTEM_READONLY);
+        EXPECT_TRUE(lower.State() & STATE_SYSTEM_FOCUSABLE);
+        EXPECT_EQ(lower.Value(), form->Memo2->Text());
+
+        valueChanges.clear();
+        WindowDriver::Type(u"A");
+        WindowDriver::Settle();
+        EXPECT_EQ(lower.Value(), u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A\\x41");
+        EXPECT_EQ(std::count(valueChanges.begin(), valueChanges.end(), Lower()), 1);
+    }
+    UnhookWinEvent(hook);
+    CoUninitialize();
 }
 
 } // namespace

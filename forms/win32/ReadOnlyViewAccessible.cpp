@@ -1,0 +1,196 @@
+#include "ReadOnlyViewAccessible.h"
+
+#include "ReadOnlyView.h"
+
+#include <atomic>
+#include <new>
+#include <oleacc.h>
+
+namespace
+{
+
+bool IsSelf(const VARIANT& child)
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The system's proxy for a plain window answers where, focus, parent and the rest; this adds
+// what makes it a text box. It is made afresh for each request and holds only the window, so
+// that a client keeping it after the window is gone gets an error, not a dangling view.
+class ViewAccessible final : public IAccessible
+{
+public:
+    ViewAccessible(HWND window, IAccessible* proxy) : window_(window), proxy_(proxy) {}
+    ViewAccessible(const ViewAccessible&) = delete;
+    ViewAccessible& operator=(const ViewAccessible&) = delete;
+
+    // IUnknown: COM counts the references; the last Release deletes.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object == nullptr)
+            return E_POINTER;
+        if (id != __uuidof(IUnknown) && id != __uuidof(IDispatch) && id != __uuidof(IAccessible))
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    // IDispatch: clients call IAccessible directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    // What makes it a text box.
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        if (!IsSelf(child))
+            return E_INVALIDARG;
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_TEXT;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        const HRESULT result = proxy_->get_accState(child, state);
+        if (SUCCEEDED(result) && state->vt == VT_I4)
+            state->lVal |= STATE_SYSTEM_READONLY;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        *value = nullptr;
+        if (!IsSelf(child))
+            return E_INVALIDARG;
+        const ReadOnlyView* view = IsWindow(window_) ? ReadOnlyView::Of(window_) : nullptr;
+        if (view == nullptr)
+            return CO_E_OBJNOTCONNECTED;
+        const std::u16string& text = view->Text();
+        *value = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
+                                   static_cast<UINT>(text.size()));
+        return *value != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+
+    // The rest as the proxy has it.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
+    {
+        return proxy_->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
+    {
+        return proxy_->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        return proxy_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return proxy_->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
+    {
+        return proxy_->get_accDescription(child, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        return proxy_->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        return proxy_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
+    {
+        return proxy_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override
+    {
+        return proxy_->get_accFocus(focus);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
+    {
+        return proxy_->get_accSelection(selection);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        return proxy_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
+    {
+        return proxy_->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override
+    {
+        return proxy_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        return proxy_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override
+    {
+        return proxy_->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return proxy_->accDoDefaultAction(child);
+    }
+
+private:
+    ~ViewAccessible() { proxy_->Release(); }
+
+    HWND window_;
+    IAccessible* proxy_;
+    std::atomic<ULONG> references_{1};
+};
+
+} // namespace
+
+LRESULT AccessibleObjectOfView(HWND window, WPARAM flags)
+{
+    IAccessible* proxy = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&proxy))))
+        return 0;
+    // LresultFromObject takes a reference of its own; ours goes when this returns.
+    auto* accessible = new (std::nothrow) ViewAccessible(window, proxy);
+    if (accessible == nullptr)
+    {
+        proxy->Release();
+        return 0;
+    }
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, accessible);
+    accessible->Release();
+    return result;
+}
