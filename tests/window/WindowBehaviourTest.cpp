@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <new>
@@ -140,6 +141,40 @@ TEST_F(MainWindow, TheLowerBoxSelectsWithKeysAndCopiesTheSelection)
     WindowDriver::PressKey(Key::End, {.shift = true});
     EXPECT_EQ(Memo2().SelStart(), 4);
     EXPECT_EQ(Memo2().SelLength(), static_cast<int>(InitialEscapes.size()) - 4);
+    EXPECT_EQ(Memo1().Text(), InitialText);
+}
+
+// Shift+F10 and the menu key open the focused box's menu, which holds what the box can do.
+TEST_F(MainWindow, EachBoxsMenuOpensFromTheKeyboard)
+{
+    const auto enabled = [](const std::vector<WindowDriver::MenuItemSeen>& items)
+    {
+        std::vector<std::string> labels;
+        for (const auto& item : items)
+            if (item.enabled)
+                labels.push_back(item.label);
+        return labels;
+    };
+    const auto has = [](const std::vector<std::string>& labels, const char* label)
+    { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
+
+    WindowDriver::SetClipboard("pasted");
+    std::vector<WindowDriver::MenuItemSeen> upperMenu;
+    WindowDriver::CloseNextMenu(upperMenu);
+    WindowDriver::PressKey(Key::F10, {.shift = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return !upperMenu.empty(); }));
+    EXPECT_TRUE(has(enabled(upperMenu), "Paste"));
+    EXPECT_TRUE(has(enabled(upperMenu), "Select All"));
+
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::PressKey(Key::A, {.control = true});
+    std::vector<WindowDriver::MenuItemSeen> lowerMenu;
+    WindowDriver::CloseNextMenu(lowerMenu);
+    WindowDriver::PressKey(Key::Menu);
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return !lowerMenu.empty(); }));
+    EXPECT_EQ(enabled(lowerMenu), (std::vector<std::string>{"Copy", "Select All"}));
+    // The focus comes back to the box once the menu has let go of the keyboard.
+    EXPECT_TRUE(WindowDriver::SettleUntil([&] { return Memo2().Focused(); }));
     EXPECT_EQ(Memo1().Text(), InitialText);
 }
 

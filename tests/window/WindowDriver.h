@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class Key
 {
@@ -20,6 +21,9 @@ enum class Key
     Left,
     Right,
     Down,
+    F10,
+    // The context-menu key.
+    Menu,
     A,
     C,
     V,
@@ -66,5 +70,16 @@ struct MessageBoxSeen
 };
 // The next message box that opens is read into seen and closed with OK.
 void CloseNextMessageBox(MessageBoxSeen& seen);
+
+struct MenuItemSeen
+{
+    // Without its mnemonic mark.
+    std::string label;
+    bool enabled = false;
+
+    bool operator==(const MenuItemSeen&) const = default;
+};
+// The next pop-up menu that opens is read into items, separators left out, and closed.
+void CloseNextMenu(std::vector<MenuItemSeen>& items);
 
 } // namespace WindowDriver

@@ -36,6 +36,10 @@ guint KeyvalOf(Key key)
         return GDK_KEY_Right;
     case Key::Down:
         return GDK_KEY_Down;
+    case Key::F10:
+        return GDK_KEY_F10;
+    case Key::Menu:
+        return GDK_KEY_Menu;
     case Key::A:
         return GDK_KEY_a;
     case Key::C:
@@ -273,4 +277,48 @@ gboolean CloseMessageBox(gpointer data)
 void WindowDriver::CloseNextMessageBox(MessageBoxSeen& seen)
 {
     g_timeout_add(20, CloseMessageBox, &seen);
+}
+
+namespace
+{
+
+std::string WithoutMnemonic(std::string label)
+{
+    std::erase(label, '_');
+    return label;
+}
+
+gboolean CloseMenu(gpointer data)
+{
+    auto& seen = *static_cast<std::vector<WindowDriver::MenuItemSeen>*>(data);
+    GtkMenu* menu = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item != nullptr; item = item->next)
+        if (gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(item->data)); GTK_IS_MENU(child))
+                menu = GTK_MENU(child);
+    g_list_free(toplevels);
+    if (menu == nullptr)
+        return G_SOURCE_CONTINUE;
+
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = items; item != nullptr; item = item->next)
+    {
+        if (!gtk_widget_get_visible(GTK_WIDGET(item->data)) ||
+            GTK_IS_SEPARATOR_MENU_ITEM(item->data))
+            continue;
+        const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
+        seen.push_back({WithoutMnemonic(label != nullptr ? label : ""),
+                        gtk_widget_get_sensitive(GTK_WIDGET(item->data)) != FALSE});
+    }
+    g_list_free(items);
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
+{
+    g_timeout_add(20, CloseMenu, &items);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +40,10 @@ WORD VirtualKeyOf(Key key)
         return VK_RIGHT;
     case Key::Down:
         return VK_DOWN;
+    case Key::F10:
+        return VK_F10;
+    case Key::Menu:
+        return VK_APPS;
     case Key::A:
         return 'A';
     case Key::C:
@@ -56,7 +61,7 @@ WORD VirtualKeyOf(Key key)
 bool IsExtended(WORD key)
 {
     return key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_LEFT ||
-           key == VK_RIGHT || key == VK_DOWN;
+           key == VK_RIGHT || key == VK_DOWN || key == VK_APPS;
 }
 
 INPUT KeyInput(WORD key, bool up)
@@ -247,4 +252,60 @@ void WindowDriver::CloseNextMessageBox(MessageBoxSeen& seen)
 {
     pendingSeen = &seen;
     SetTimer(nullptr, 0, 20, CloseMessageBox);
+}
+
+namespace
+{
+
+std::vector<WindowDriver::MenuItemSeen>* pendingMenu = nullptr;
+
+BOOL CALLBACK FindMenu(HWND window, LPARAM found)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (std::wstring_view(name) != L"#32768" || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// A menu runs its own loop inside TrackPopupMenu, which still runs this thread's timers.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindMenu, reinterpret_cast<LPARAM>(&popup));
+    const auto menu = popup != nullptr
+                          ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
+                          : nullptr;
+    if (menu == nullptr || pendingMenu == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    std::vector<WindowDriver::MenuItemSeen>& seen = *std::exchange(pendingMenu, nullptr);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        wchar_t label[128] = {};
+        item.dwTypeData = label;
+        item.cch = static_cast<UINT>(std::size(label));
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+        if (item.fType & MFT_SEPARATOR)
+            continue;
+        std::wstring text(label);
+        // Up to the accelerator's tab, without the mnemonic mark.
+        text = text.substr(0, text.find(L'\t'));
+        std::erase(text, L'&');
+        seen.push_back(
+            {Utf8Of(std::u16string(text.begin(), text.end())), (item.fState & MFS_DISABLED) == 0});
+    }
+    EndMenu();
+}
+
+} // namespace
+
+void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
+{
+    pendingMenu = &items;
+    SetTimer(nullptr, 0, 20, CloseMenu);
 }
