@@ -23,6 +23,7 @@ seen=$(/usr/bin/python3 "$here/read_text_boxes.py" kelvorn "$window")
 fact() { sed -n "s/^$1: //p" <<<"$seen"; }
 
 check "both boxes found" "2" "$(fact 'text boxes')"
+check "upper box read" "'你好\\r\\n'" "$(fact 'upper text')"
 check "lower box read" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A' "$(fact 'lower text')"
 check "lower box read-only" "True" "$(fact 'lower read-only')"
 check "lower box not editable" "False" "$(fact 'lower editable')"

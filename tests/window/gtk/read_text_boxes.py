@@ -1,7 +1,7 @@
 """What a screen reader meets in Kelvorn's window, through AT-SPI.
 
 Prints one line per fact, "name: value", for accessibility_test.sh to check:
-the text boxes found, the lower box's text and states, and its text after the upper box
+the text boxes found, both boxes' text, the lower box's states, and its text after the upper box
 changes (typed with xdotool), with the text-changed events that came from it.
 """
 import subprocess
@@ -38,6 +38,7 @@ app = find_application(sys.argv[1])
 boxes = text_boxes(app, [])
 print(f"text boxes: {len(boxes)}")
 upper, lower = boxes[0], boxes[-1]
+print(f"upper text: {text_of(upper)!r}")
 print(f"lower text: {text_of(lower)}")
 states = lower.getState()
 print(f"lower read-only: {states.contains(pyatspi.STATE_READ_ONLY)}")
