@@ -54,6 +54,14 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         native.CompositionEnded();
         PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
         break;
+    case WM_KILLFOCUS:
+        // A composition left behind must not hold the box's changes back.
+        if (native.composition == TMemo::Native::Composition::Active)
+        {
+            native.CompositionEnded();
+            PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
+        }
+        break;
     case WM_COMPOSITION_SETTLED:
         native.CompositionSettled();
         return 0;

@@ -57,4 +57,26 @@ TEST(Win32InputMethod, ComposingChangesNothingAndTheCommitRefreshesOnce)
     EXPECT_EQ(form->Memo2->Text(), InitialEscapes + u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x41");
 }
 
+TEST(Win32InputMethod, LeavingTheBoxWhileComposingKeepsTheBoxesInStep)
+{
+    const auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    const HWND edit = form->Memo1->NativeControl().edit;
+    const HIMC context = ImmGetContext(edit);
+    ASSERT_NE(context, nullptr);
+    ImmSetOpenStatus(context, TRUE);
+    Compose(context, L"ni");
+    ImmReleaseContext(edit, context);
+
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::Settle();
+    EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
+
+    WindowDriver::PressKey(Key::Tab, {.shift = true});
+    WindowDriver::PressKey(Key::End, {.control = true});
+    WindowDriver::Type(u"A");
+    EXPECT_TRUE(form->Memo1->Text().ends_with(u"A"));
+    EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
+}
+
 } // namespace
