@@ -33,3 +33,12 @@ kelvorn_window() {
   done
   return 1
 }
+
+# Re-runs the calling script on a session bus of its own, unless it has one, with the
+# accessibility bridge on, as a desktop has them: `with_accessibility_bus "$@"`.
+with_accessibility_bus() {
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    exec dbus-run-session -- "$0" "$@"
+  fi
+  unset NO_AT_BRIDGE
+}

@@ -8,10 +8,7 @@ kelvorn=$1
 here=$(dirname "$0")
 source "$here/../../check.sh"
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
-fi
-unset NO_AT_BRIDGE
+with_accessibility_bus "$@"
 
 work=$(mktemp -d)
 exec 3>"$work/display"

@@ -10,23 +10,7 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-
-def find_application(name):
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == name:
-                return app
-        GLib.usleep(100000)
-    sys.exit(f"no accessible application named {name}")
-
-
-def text_boxes(node, found):
-    if node.getRole() == pyatspi.ROLE_TEXT:
-        found.append(node)
-    for child in node:
-        if child is not None:
-            text_boxes(child, found)
-    return found
+from kelvorn_accessible import find_application, text_boxes
 
 
 def text_of(box):
@@ -35,7 +19,7 @@ def text_of(box):
 
 
 app = find_application(sys.argv[1])
-boxes = text_boxes(app, [])
+boxes = text_boxes(app)
 print(f"text boxes: {len(boxes)}")
 upper, lower = boxes[0], boxes[-1]
 print(f"upper text: {text_of(upper)!r}")
