@@ -2,6 +2,7 @@
 // code when the window is closed. Runs beside the program it starts.
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,90 @@ TEST(Program, StartsMinimisedWithoutTakingTheFocus)
     ASSERT_NE(program.window, nullptr);
     EXPECT_TRUE(IsIconic(program.window));
     EXPECT_NE(GetForegroundWindow(), program.window);
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+// Raises the screen density for the programs started while it lives, as the display settings
+// do; puts the setting back as it was.
+class ScreenDensity
+{
+public:
+    explicit ScreenDensity(DWORD pixelsPerInch)
+    {
+        DWORD size = sizeof previous_;
+        hadSetting_ = RegGetValueW(HKEY_CURRENT_USER, Key, Value, RRF_RT_REG_DWORD, nullptr,
+                                   &previous_, &size) == ERROR_SUCCESS;
+        Set(pixelsPerInch);
+    }
+    ~ScreenDensity()
+    {
+        if (hadSetting_)
+            Set(previous_);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, Key, Value);
+    }
+    ScreenDensity(const ScreenDensity&) = delete;
+    ScreenDensity& operator=(const ScreenDensity&) = delete;
+
+private:
+    static constexpr const wchar_t* Key = L"Control Panel\\Desktop";
+    static constexpr const wchar_t* Value = L"LogPixels";
+
+    static void Set(DWORD pixelsPerInch)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, Key, Value, REG_DWORD, &pixelsPerInch,
+                        sizeof pixelsPerInch);
+    }
+
+    DWORD previous_ = 0;
+    bool hadSetting_ = false;
+};
+
+// The height of Tahoma's "0" at a font height in pixels, as the program measures it.
+int ZeroHeight(int fontHeight)
+{
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return zero.cy;
+}
+
+TEST(Program, GrowsWithTheScreensDensityAndKeepsItsProportions)
+{
+    const ScreenDensity density(192);
+    Program program(-1);
+    ASSERT_NE(program.window, nullptr);
+
+    // The font's 11 pixels at 96 dpi become 22; the layout grows as its "0" does from 13.
+    const double scale = ZeroHeight(22) / 13.0;
+    ASSERT_GT(scale, 1.5);
+    const auto scaledFrom = [scale](LONG actual, int design)
+    { return std::abs(actual - design * scale) <= 1.0; };
+
+    RECT client;
+    GetClientRect(program.window, &client);
+    EXPECT_PRED2(scaledFrom, client.right, 671);
+    EXPECT_PRED2(scaledFrom, client.bottom, 331);
+    const std::vector<HWND> boxes = EditBoxes(program.window);
+    ASSERT_EQ(boxes.size(), 2u);
+    RECT upper;
+    RECT lower;
+    GetWindowRect(boxes[0], &upper);
+    GetWindowRect(boxes[1], &lower);
+    MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&upper), 2);
+    MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&lower), 2);
+    EXPECT_PRED2(scaledFrom, upper.left, 8);
+    EXPECT_PRED2(scaledFrom, upper.top, 8);
+    EXPECT_PRED2(scaledFrom, client.right - upper.right, 8);
+    EXPECT_PRED2(scaledFrom, lower.top - upper.bottom, 14);
+    EXPECT_PRED2(scaledFrom, client.bottom - lower.bottom, 11);
     EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 
