@@ -1,5 +1,5 @@
-// Kelvorn.exe as Windows starts it: its frame, system menu, start-up show command, and its exit
-// code when the window is closed. Runs beside the program it starts.
+// Kelvorn.exe as Windows starts it: its frame, system menu, start-up show command, the screen
+// density it follows, and its exit code when the window is closed. Runs beside the program.
 
 #include <chrono>
 #include <cmath>
