@@ -225,13 +225,14 @@ int ZeroHeight(int fontHeight)
 
 TEST(Program, GrowsWithTheScreensDensityAndKeepsItsProportions)
 {
-    const ScreenDensity density(192);
+    // 150%: the grown window still fits the test's 1280-pixel-wide screen.
+    const ScreenDensity density(144);
     Program program(-1);
     ASSERT_NE(program.window, nullptr);
 
-    // The font's 11 pixels at 96 dpi become 22; the layout grows as its "0" does from 13.
-    const double scale = ZeroHeight(22) / 13.0;
-    ASSERT_GT(scale, 1.5);
+    // The font's 11 pixels at 96 dpi become 17; the layout grows as its "0" does from 13.
+    const double scale = ZeroHeight(MulDiv(11, 144, 96)) / 13.0;
+    ASSERT_GT(scale, 1.25);
     const auto scaledFrom = [scale](LONG actual, int design)
     { return std::abs(actual - design * scale) <= 1.0; };
 
