@@ -43,6 +43,12 @@ void TForm::ApplyScaledLayout()
         control->SetBounds(ScaleRect(control->DesignBounds(), textHeight, designTextHeight_));
 }
 
+void TForm::DensityChanged()
+{
+    if (layoutApplied_)
+        ApplyScaledLayout();
+}
+
 void TForm::ClientResized(int width, int height)
 {
     const int dx = width - scaledClient_.Width();

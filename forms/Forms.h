@@ -68,6 +68,9 @@ public:
     void Close();
     // Moves and sizes the controls by their anchors when the client area takes a new size.
     void ClientResized(int width, int height);
+    // Called by the platform when the screen's density changes at run time: the font and the
+    // layout are scaled anew.
+    void DensityChanged();
 
     TNotifyEvent OnCreate;
 

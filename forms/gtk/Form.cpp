@@ -101,10 +101,38 @@ TForm::Native::~Native()
     gtk_widget_destroy(GTK_WIDGET(window));
 }
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(std::make_unique<Native>()) {}
+namespace
+{
+
+GtkSettings* SettingsOf(GtkWindow* window)
+{
+    return gtk_settings_get_for_screen(gtk_widget_get_screen(GTK_WIDGET(window)));
+}
+
+// The desktop's font density changed, when the user made the text larger, say.
+void FontDensityChanged(TForm* form)
+{
+    try
+    {
+        form->DensityChanged();
+    }
+    catch (...)
+    {
+        Application->HandleException(form);
+    }
+}
+
+} // namespace
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(std::make_unique<Native>())
+{
+    g_signal_connect_swapped(SettingsOf(native_->window), "notify::gtk-xft-dpi",
+                             G_CALLBACK(FontDensityChanged), this);
+}
 
 TForm::~TForm()
 {
+    g_signal_handlers_disconnect_by_data(SettingsOf(native_->window), this);
     // The controls' widgets live inside the window: they go first.
     DestroyComponents();
 }
@@ -120,13 +148,14 @@ int TForm::ApplyFont()
     // Widgets are styled by name, so each form's rules reach only its own window and controls.
     gtk_widget_set_name(GTK_WIDGET(native_->window), Name().c_str());
     // The layout's font height is for its own pixels per inch; the desktop's font settings may
-    // ask for more (or less), as they do of any text it shows.
-    const double resolution =
-        gdk_screen_get_resolution(gtk_widget_get_screen(GTK_WIDGET(native_->window)));
+    // ask for more (or less), as they do of any text it shows. The setting is read itself: when
+    // it changes, the screen's resolution may not have followed yet.
+    gint xftDpi = -1;
+    g_object_get(SettingsOf(native_->window), "gtk-xft-dpi", &xftDpi, nullptr);
     const int fontPixels =
-        resolution > 0
-            ? static_cast<int>(std::lround(-font_.Height * resolution / designPixelsPerInch_))
-            : -font_.Height;
+        xftDpi > 0 ? static_cast<int>(
+                         std::lround(-font_.Height * (xftDpi / 1024.0) / designPixelsPerInch_))
+                   : -font_.Height;
     std::ostringstream css;
     css << "window#" << Name() << " { font-family: \"" << font_.Name
         << "\"; font-size: " << fontPixels << "px; background-color: " << ThemeColor(color_)
@@ -147,7 +176,13 @@ int TForm::ApplyFont()
            " { background-color: transparent; color: inherit; }\n";
     gtk_css_provider_load_from_data(native_->style.get(), css.str().c_str(), -1, nullptr);
 
+    // Measured in the font just asked for: the window's style takes it up only on its next frame.
     GObjectPtr<PangoLayout> zero(gtk_widget_create_pango_layout(GTK_WIDGET(native_->window), "0"));
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, font_.Name.c_str());
+    pango_font_description_set_absolute_size(font, fontPixels * PANGO_SCALE);
+    pango_layout_set_font_description(zero.get(), font);
+    pango_font_description_free(font);
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(zero.get(), &width, &height);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Kelvorn on a high-density screen: with the desktop's fonts at 192 dpi the window, its boxes
-# and their margins grow with the font, and with GTK's scale of 2 the whole window doubles.
+# and their margins grow with the font, also when the density changes while it runs, and with
+# GTK's scale of 2 the whole window doubles.
 # Runs its own X server, since the font density is set for the whole display.
 #   density_test.sh KELVORN    (needs Xvfb, xsettingsd, dbus-run-session, xdotool, python3-pyatspi)
 set -euo pipefail
@@ -14,7 +15,7 @@ work=$(mktemp -d)
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$server" ${settings:-} ${running:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
@@ -22,16 +23,30 @@ done
 export DISPLAY=:$(cat "$work/display")
 
 # Prints the window's size and each box's place in it, one line of four numbers per box.
+measure_window() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "screen $WIDTH $HEIGHT"
+  /usr/bin/python3 "$here/box_extents.py" kelvorn
+}
+# The same of a new Kelvorn, started with these settings in its environment.
 measure() {
   env "$@" "$kelvorn" &
   local pid=$!
   local window
   window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared" >&2; kill "$pid"; return 1; }
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "screen $WIDTH $HEIGHT"
-  /usr/bin/python3 "$here/box_extents.py" kelvorn
+  measure_window "$window"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+}
+# The desktop's font density, served as XSETTINGS; a change reaches the running programs.
+set_font_density() {
+  printf 'Xft/DPI %d\n' $(($1 * 1024)) >"$work/xsettings"
+  if [ -z "${settings:-}" ]; then
+    xsettingsd -c "$work/xsettings" >/dev/null 2>&1 &
+    settings=$!
+  else
+    kill -HUP "$settings"
+  fi
 }
 # Top, left and right of the upper box, the gap between the boxes and the space below the lower.
 margins() {
@@ -43,13 +58,30 @@ field() { awk -v key="$2" '$1 == key { print $3 }' <<<"$1"; }
 width_of() { awk -v key="$2" '$1 == key { print $2 }' <<<"$1"; }
 
 normal=$(measure)
-printf 'Xft/DPI %d\n' $((192 * 1024)) >"$work/xsettings"
-xsettingsd -c "$work/xsettings" >/dev/null 2>&1 &
-settings=$!
-dense=$(measure)
-kill "$settings"
-wait "$settings" 2>/dev/null || true
 scaled=$(measure GDK_SCALE=2)
+set_font_density 192
+dense=$(measure)
+
+# A running Kelvorn follows when the density changes back and forth.
+set_font_density 96
+"$kelvorn" &
+running=$!
+window=$(kelvorn_window "$running") || { echo "FAILED: no window appeared"; exit 1; }
+set_font_density 192
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')" -gt \
+    "$(width_of "$normal" screen)" ] && break
+  sleep 0.1
+done
+check "192 dpi, changed while running: as if started so" "$dense" "$(measure_window "$window")"
+set_font_density 96
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')" -eq \
+    "$(width_of "$normal" screen)" ] && break
+  sleep 0.1
+done
+check "96 dpi again: as before" "$normal" "$(measure_window "$window")"
+kill "$running" "$settings"
 
 normal_width=$(width_of "$normal" window)
 dense_width=$(width_of "$dense" window)
