@@ -3,6 +3,8 @@
 #include "ReadOnlyView.h"
 
 #include <atomic>
+#include <cwchar>
+#include <iterator>
 #include <new>
 #include <oleacc.h>
 
@@ -12,6 +14,19 @@ namespace
 bool IsSelf(const VARIANT& child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The view of the window, while it is still one of ours: a handle outlives its window and may
+// come back as another window's, even another process's.
+const ReadOnlyView* LiveView(HWND window)
+{
+    DWORD process = 0;
+    wchar_t name[64] = {};
+    if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
+        GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+        std::wcscmp(name, ReadOnlyView::ClassName()) != 0)
+        return nullptr;
+    return ReadOnlyView::Of(window);
 }
 
 // The system's proxy for a plain window answers where, focus, parent and the rest; this adds
@@ -85,7 +100,7 @@ public:
         *value = nullptr;
         if (!IsSelf(child))
             return E_INVALIDARG;
-        const ReadOnlyView* view = IsWindow(window_) ? ReadOnlyView::Of(window_) : nullptr;
+        const ReadOnlyView* view = LiveView(window_);
         if (view == nullptr)
             return CO_E_OBJNOTCONNECTED;
         const std::u16string& text = view->Text();
