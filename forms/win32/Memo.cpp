@@ -52,15 +52,11 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_IME_ENDCOMPOSITION:
         native.CompositionEnded();
-        PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
         break;
     case WM_KILLFOCUS:
         // A composition left behind must not hold the box's changes back.
         if (native.composition == TMemo::Native::Composition::Active)
-        {
             native.CompositionEnded();
-            PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
-        }
         break;
     case WM_COMPOSITION_SETTLED:
         native.CompositionSettled();
@@ -146,6 +142,7 @@ void TMemo::Native::CompositionStarted()
 void TMemo::Native::CompositionEnded()
 {
     composition = Composition::Ending;
+    PostMessageW(edit, WM_COMPOSITION_SETTLED, 0, 0);
 }
 
 void TMemo::Native::CompositionSettled()

@@ -67,19 +67,20 @@ set_font_density 96
 "$kelvorn" &
 running=$!
 window=$(kelvorn_window "$running") || { echo "FAILED: no window appeared"; exit 1; }
+# Waits, 5 seconds at most, until the running window's width compares as OP (-gt, -eq) with
+# the width it had at 96 dpi.
+await_width() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')" "$1" \
+      "$(width_of "$normal" screen)" ] && return
+    sleep 0.1
+  done
+}
 set_font_density 192
-for _ in $(seq 50); do
-  [ "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')" -gt \
-    "$(width_of "$normal" screen)" ] && break
-  sleep 0.1
-done
+await_width -gt
 check "192 dpi, changed while running: as if started so" "$dense" "$(measure_window "$window")"
 set_font_density 96
-for _ in $(seq 50); do
-  [ "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')" -eq \
-    "$(width_of "$normal" screen)" ] && break
-  sleep 0.1
-done
+await_width -eq
 check "96 dpi again: as before" "$normal" "$(measure_window "$window")"
 kill "$running" "$settings"
 

@@ -11,7 +11,6 @@ send_close=$(realpath "$2")
 source "$(dirname "$0")/../../check.sh"
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 log="$scratch/../kelvorn-strace-$$.log"
 trap 'rm -rf "$scratch" "$log"' EXIT
 cd "$scratch"

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -203,16 +202,29 @@ namespace
 
 WindowDriver::MessageBoxSeen* pendingSeen = nullptr;
 
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+// The visible window of this system class that this thread shows, if any: "#32770" for a
+// message box, "#32768" for a pop-up menu.
+HWND ShownWindowOfClass(const wchar_t* className)
 {
-    wchar_t name[16];
-    if (IsWindowVisible(window) && GetClassNameW(window, name, 16) > 0 &&
-        lstrcmpW(name, L"#32770") == 0)
+    struct Search
     {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data)
+        {
+            auto& wanted = *reinterpret_cast<Search*>(data);
+            wchar_t name[16] = {};
+            if (!IsWindowVisible(window) || GetClassNameW(window, name, 16) == 0 ||
+                lstrcmpW(name, wanted.className) != 0)
+                return TRUE;
+            wanted.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::string Utf8Of(const std::u16string& text)
@@ -233,8 +245,7 @@ bool ShowsErrorIcon(HWND box)
 
 void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    const HWND box = ShownWindowOfClass(L"#32770");
     if (box == nullptr || pendingSeen == nullptr)
         return;
     KillTimer(nullptr, timer);
@@ -259,21 +270,10 @@ namespace
 
 std::vector<WindowDriver::MenuItemSeen>* pendingMenu = nullptr;
 
-BOOL CALLBACK FindMenu(HWND window, LPARAM found)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, static_cast<int>(std::size(name)));
-    if (std::wstring_view(name) != L"#32768" || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 // A menu runs its own loop inside TrackPopupMenu, which still runs this thread's timers.
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMenu, reinterpret_cast<LPARAM>(&popup));
+    const HWND popup = ShownWindowOfClass(L"#32768");
     const auto menu = popup != nullptr
                           ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
                           : nullptr;
