@@ -16,9 +16,7 @@ int StartupShowCommand()
 
 void DispatchOne(MSG& message)
 {
-    // Tab, Shift+Tab and Enter are the dialog keys of our forms.
-    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if (root != nullptr && IsFormWindow(root) && IsDialogMessageW(root, &message))
+    if (HandleDialogKey(message))
         return;
     TranslateMessage(&message);
     DispatchMessageW(&message);

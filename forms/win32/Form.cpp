@@ -60,11 +60,6 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             if (TMemo* memo = MemoOf(reinterpret_cast<HWND>(lParam)))
                 memo->NativeControl().TextChanged();
         return 0;
-    case WM_NEXTDLGCTL:
-        // The dialog keys of the message loop ask the form to move the focus.
-        if (HWND next = GetNextDlgTabItem(window, GetFocus(), wParam != 0))
-            SetFocus(next);
-        return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         if (const LRESULT brush =
@@ -128,6 +123,24 @@ bool IsFormWindow(HWND window)
 {
     wchar_t name[32];
     return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, FormClass) == 0;
+}
+
+// The system's dialog manager is not used for this: it selects all of an edit control's text
+// when Tab enters it, and it puts a multi-line edit control into a dialog mode in which Escape
+// closes the window. A form's boxes keep every other key, Escape and Enter included.
+bool HandleDialogKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 ||
+        GetKeyState(VK_MENU) < 0)
+        return false;
+    const HWND form = GetAncestor(message.hwnd, GA_ROOT);
+    if (form == nullptr || form == message.hwnd || !IsFormWindow(form))
+        return false;
+    if (const TMemo* memo = MemoOf(message.hwnd); memo != nullptr && memo->WantTabs())
+        return false;
+    if (HWND next = GetNextDlgTabItem(form, message.hwnd, GetKeyState(VK_SHIFT) < 0))
+        SetFocus(next);
+    return true;
 }
 
 TForm::Native::Native(TForm& owner)

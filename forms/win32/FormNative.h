@@ -23,5 +23,10 @@ struct TForm::Native
     HWND lastFocus = nullptr; // the control to focus when the window is active again
 };
 
-// Whether the window is one of our forms, whose dialog keys the message loop must handle.
+// Whether the window is one of our forms.
 bool IsFormWindow(HWND window);
+
+// The forms' dialog keys, which the message loop offers every message before it is translated:
+// Tab and Shift+Tab move the focus to the next or previous control, unless the focused memo
+// wants tabs. Whether the message was one.
+bool HandleDialogKey(const MSG& message);

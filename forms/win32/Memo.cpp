@@ -61,6 +61,15 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMPOSITION_SETTLED:
         native.CompositionSettled();
         return 0;
+    case WM_SETTEXT:
+    {
+        // A multi-line edit control reports no change for a text set as a whole, which is how
+        // another program or an assistive tool writes the box.
+        const LRESULT set = DefSubclassProc(edit, message, wParam, lParam);
+        if (set)
+            native.TextChanged();
+        return set;
+    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, EditProcedure, 0);
         break;
