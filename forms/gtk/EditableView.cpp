@@ -1,6 +1,7 @@
 // The stock box, a text view, with an undo history of its own. Read-only it serves a box that
 // does not wrap; a wrapping read-only box has a view of its own.
 
+#include "ClipboardText.h"
 #include "GObjectPtr.h"
 #include "MemoNative.h"
 #include "Utf16.h"
@@ -43,7 +44,9 @@ private:
     static void UserActionEnded(GtkTextBuffer*, gpointer data);
     static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
     static void PasteRequested(GtkTextView* view, gpointer data);
-    static void PasteReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data);
+    static void PasteReceived(GtkWidget* textView, const std::string& utf8);
+    static gboolean ButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data);
+    static void PrimaryPasteReceived(GtkWidget* textView, const std::string& utf8);
 
     // The buffer's text as GTK hands it out, not copied again.
     GMemoryPtr<gchar> Utf8Text() const;
@@ -70,6 +73,8 @@ private:
     GtkTextView* view_;
     GtkTextBuffer* buffer_;
     EditHistory history_;
+    // Where a middle click asked for the primary selection, kept while the text arrives.
+    GtkTextMark* primaryPastePoint_;
     bool inUserAction_ = false;
     bool changedInUserAction_ = false;
     bool applyingHistory_ = false;
@@ -102,6 +107,10 @@ EditableView::EditableView(TMemo& owner) : owner_(owner)
     g_signal_connect(buffer_, "end-user-action", G_CALLBACK(UserActionEnded), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyPressed), this);
     g_signal_connect(view_, "paste-clipboard", G_CALLBACK(PasteRequested), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(ButtonPressed), this);
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(buffer_, &start);
+    primaryPastePoint_ = gtk_text_buffer_create_mark(buffer_, nullptr, &start, TRUE);
 }
 
 EditableView::~EditableView()
@@ -174,7 +183,7 @@ void EditableView::UserActionEnded(GtkTextBuffer*, gpointer data)
 }
 
 // Undo and redo have the keys of every GTK text box. The text view's own Enter inserts a bare
-// LF; the box's line breaks are CR LF.
+// LF, with or without modifiers; the box's line breaks are CR LF.
 gboolean EditableView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
 {
     EditableView& view = ViewOf(data);
@@ -190,9 +199,8 @@ gboolean EditableView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
                                                                  : view.history_.Redo());
         return TRUE;
     }
-    constexpr guint modifiers = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-    if (!IsEnter(event->keyval) || (event->state & modifiers) != 0 ||
-        !gtk_text_view_get_editable(view.view_) || !view.owner_.WantReturns())
+    if (!IsEnter(event->keyval) || !gtk_text_view_get_editable(view.view_) ||
+        !view.owner_.WantReturns())
         return FALSE;
     if (gtk_text_view_im_context_filter_keypress(view.view_, event))
         return TRUE;
@@ -200,35 +208,61 @@ gboolean EditableView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
     return TRUE;
 }
 
-void EditableView::PasteReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data)
-{
-    GObjectPtr<GtkTextView> textView(GTK_TEXT_VIEW(data));
-    auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView.get()), "memo"));
-    if (view == nullptr || gtk_selection_data_get_length(selection) < 0)
-        return;
-    const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(selection));
-    const gssize length = gtk_selection_data_get_length(selection);
-    if (g_utf8_validate(bytes, length, nullptr))
-    {
-        view->InsertAsUser({bytes, static_cast<std::size_t>(length)});
-        return;
-    }
-    // Text that is not UTF-8 cannot enter the buffer; what can be read of it is kept.
-    GMemoryPtr<gchar> valid(g_utf8_make_valid(bytes, length));
-    view->InsertAsUser(valid.get());
-}
-
-// GTK's own paste asks for text/plain first, which turns every CR LF and CR into LF. The
-// UTF8_STRING target carries the other program's text byte for byte.
+// GTK's own paste reads the clipboard through its text conversions, which turn every CR LF and
+// CR into LF and read a Latin-1 STRING as broken UTF-8; the text comes in as it was offered.
 void EditableView::PasteRequested(GtkTextView* textView, gpointer)
 {
     g_signal_stop_emission_by_name(textView, "paste-clipboard");
-    if (!gtk_text_view_get_editable(textView))
+    if (gtk_text_view_get_editable(textView))
+        RequestSelectionText(GTK_WIDGET(textView), GDK_SELECTION_CLIPBOARD, PasteReceived);
+}
+
+void EditableView::PasteReceived(GtkWidget* textView, const std::string& utf8)
+{
+    if (auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView), "memo")))
+        view->InsertAsUser(utf8);
+}
+
+// A middle click pastes the primary selection where it falls, as GTK's own does: over the
+// selection when it falls inside it, else at that point, leaving the selection.
+gboolean EditableView::ButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    gboolean primaryPaste = FALSE;
+    g_object_get(gtk_widget_get_settings(GTK_WIDGET(view.view_)), "gtk-enable-primary-paste",
+                 &primaryPaste, nullptr);
+    if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_MIDDLE || !primaryPaste ||
+        event->window != gtk_text_view_get_window(view.view_, GTK_TEXT_WINDOW_TEXT) ||
+        !gtk_text_view_get_editable(view.view_))
+        return FALSE;
+    gtk_widget_grab_focus(GTK_WIDGET(view.view_));
+    int x = 0;
+    int y = 0;
+    gtk_text_view_window_to_buffer_coords(view.view_, GTK_TEXT_WINDOW_TEXT,
+                                          static_cast<int>(event->x), static_cast<int>(event->y),
+                                          &x, &y);
+    GtkTextIter point;
+    gtk_text_view_get_iter_at_location(view.view_, &point, x, y);
+    gtk_text_buffer_move_mark(view.buffer_, view.primaryPastePoint_, &point);
+    RequestSelectionText(GTK_WIDGET(view.view_), GDK_SELECTION_PRIMARY, PrimaryPasteReceived);
+    return TRUE;
+}
+
+void EditableView::PrimaryPasteReceived(GtkWidget* textView, const std::string& utf8)
+{
+    auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView), "memo"));
+    if (view == nullptr)
         return;
-    GtkClipboard* clipboard =
-        gtk_widget_get_clipboard(GTK_WIDGET(textView), GDK_SELECTION_CLIPBOARD);
-    gtk_clipboard_request_contents(clipboard, gdk_atom_intern_static_string("UTF8_STRING"),
-                                   PasteReceived, g_object_ref(textView));
+    GtkTextIter point;
+    gtk_text_buffer_get_iter_at_mark(view->buffer_, &point, view->primaryPastePoint_);
+    GtkTextIter start;
+    GtkTextIter end;
+    const bool intoSelection =
+        gtk_text_buffer_get_selection_bounds(view->buffer_, &start, &end) &&
+        (gtk_text_iter_in_range(&point, &start, &end) || gtk_text_iter_equal(&point, &end));
+    if (!intoSelection)
+        gtk_text_buffer_place_cursor(view->buffer_, &point);
+    view->InsertAsUser(utf8);
 }
 
 GMemoryPtr<gchar> EditableView::Utf8Text() const
