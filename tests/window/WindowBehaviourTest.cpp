@@ -16,6 +16,11 @@ namespace
 const std::u16string InitialText = u"你好\r\n";
 const std::u16string InitialEscapes = u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
 
+std::u16string EscapesOf(const std::u16string& text)
+{
+    return BytesToHexEscapes(TextToUtf8(text));
+}
+
 class MainWindow : public testing::Test
 {
 protected:
@@ -88,6 +93,31 @@ TEST_F(MainWindow, PastedLineBreaksStayAsTheyWere)
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x61\\x0A\\x62\\x0D\\x63\\x0D\\x0A");
 }
 
+// Older programs offer 8-bit text only; it is read in the code page it was written in.
+TEST_F(MainWindow, EightBitTextFromOlderProgramsPastesAsItWasWritten)
+{
+    WindowDriver::SetClipboard("L\xC3\xA9 \xC2\xA3\r\n\xC3\xBF",
+                               WindowDriver::ClipboardForm::Latin1);
+    WindowDriver::PressKey(Key::V, {.control = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text() != InitialText; }));
+    EXPECT_EQ(Memo1().Text(), InitialText + u"Lé £\r\nÿ");
+    EXPECT_EQ(Memo2().Text(),
+              InitialEscapes + u"\\x4C\\xC3\\xA9\\x20\\xC2\\xA3\\x0D\\x0A\\xC3\\xBF");
+}
+
+// Screen readers and other tools write the box without keys; the lower box follows all the
+// same, byte for byte.
+TEST_F(MainWindow, AssistiveToolsWritingTheUpperBoxKeepTheBoxesInStep)
+{
+    WindowDriver::SetTextAsAssistiveTool(Memo1(), u"a\r\nb\nc😀");
+    EXPECT_EQ(Memo1().Text(), u"a\r\nb\nc😀");
+    EXPECT_EQ(Memo2().Text(), EscapesOf(u"a\r\nb\nc😀"));
+
+    WindowDriver::InsertTextAsAssistiveTool(Memo1(), 1, u"\r\ré");
+    EXPECT_EQ(Memo1().Text(), u"a\r\ré\r\nb\nc😀");
+    EXPECT_EQ(Memo2().Text(), EscapesOf(u"a\r\ré\r\nb\nc😀"));
+}
+
 TEST_F(MainWindow, CutRefreshesAndPutsTheTextOnTheClipboard)
 {
     WindowDriver::PressKey(Key::A, {.control = true});
@@ -96,16 +126,58 @@ TEST_F(MainWindow, CutRefreshesAndPutsTheTextOnTheClipboard)
     EXPECT_EQ(WindowDriver::Clipboard(), "你好\r\n");
 }
 
-TEST_F(MainWindow, TabMovesTheFocusAndInsertsNothing)
+// Entering a box with Tab or Shift+Tab selects nothing: the caret stays where it was, so the
+// next key does not replace the whole text.
+TEST_F(MainWindow, TabMovesTheFocusSelectsNothingAndInsertsNothing)
 {
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    WindowDriver::PressKey(Key::Right);
     WindowDriver::PressKey(Key::Tab);
     EXPECT_TRUE(Memo2().Focused());
     EXPECT_EQ(Memo1().Text(), InitialText);
     EXPECT_EQ(Memo2().SelLength(), 0);
 
-    WindowDriver::PressKey(Key::Tab, {.shift = true});
-    EXPECT_TRUE(Memo1().Focused());
-    EXPECT_EQ(Memo1().Text(), InitialText);
+    for (const bool shift : {true, false})
+    {
+        WindowDriver::PressKey(Key::Tab, {.shift = shift});
+        EXPECT_TRUE(Memo1().Focused()) << shift;
+        EXPECT_EQ(Memo1().SelStart(), 1) << shift;
+        EXPECT_EQ(Memo1().SelLength(), 0) << shift;
+        EXPECT_EQ(Memo1().Text(), InitialText) << shift;
+        WindowDriver::PressKey(Key::Tab);
+        EXPECT_TRUE(Memo2().Focused()) << shift;
+    }
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::Type(u"x");
+    EXPECT_EQ(Memo1().Text(), u"你x好\r\n");
+}
+
+TEST_F(MainWindow, EscapeInEitherBoxChangesNothingAndTheWindowStays)
+{
+    for (TMemo* box : {&Memo1(), &Memo2()})
+    {
+        box->SetFocus();
+        WindowDriver::PressKey(Key::Escape);
+        WindowDriver::Settle();
+        EXPECT_TRUE(WindowDriver::IsShown(*form));
+        EXPECT_TRUE(box->Focused());
+        EXPECT_EQ(Memo1().Text(), InitialText);
+        EXPECT_EQ(Memo2().Text(), InitialEscapes);
+    }
+}
+
+// Enter with any modifier the platform's box turns into a line break is CR LF too.
+TEST_F(MainWindow, EnterChordsInsertCrLf)
+{
+    const Modifiers chords[] = {{}, {.shift = true}, {.control = true}};
+    for (const Key key : {Key::Enter, Key::KeypadEnter})
+        for (const Modifiers chord : chords)
+        {
+            ClearMemo1();
+            WindowDriver::PressKey(key, chord);
+            EXPECT_EQ(Memo1().Text(), u"\r\n") << chord.shift << chord.control;
+            EXPECT_EQ(Memo2().Text(), u"\\x0D\\x0A");
+        }
 }
 
 TEST_F(MainWindow, TheLowerBoxCannotBeEditedButCanBeCopied)
@@ -220,11 +292,6 @@ TEST_F(MainWindow, AnExceptionInTheRefreshIsReportedAndTheWindowGoesOn)
     Memo1().OnChange = [this](TObject* Sender) { form->Memo1Change(Sender); };
     WindowDriver::Type(u"B");
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x41\\x42");
-}
-
-std::u16string EscapesOf(const std::u16string& text)
-{
-    return BytesToHexEscapes(TextToUtf8(text));
 }
 
 // Whatever another program pastes, the lower box shows exactly what the upper box holds, and

@@ -12,14 +12,20 @@
 enum class Key
 {
     Enter,
+    KeypadEnter,
+    Escape,
     Space,
     Tab,
     Backspace,
     Delete,
+    Insert,
     Home,
     End,
+    PageUp,
+    PageDown,
     Left,
     Right,
+    Up,
     Down,
     F10,
     // The context-menu key.
@@ -28,6 +34,7 @@ enum class Key
     C,
     V,
     X,
+    Y,
     Z,
 };
 
@@ -35,6 +42,7 @@ struct Modifiers
 {
     bool shift = false;
     bool control = false;
+    bool alt = false;
 };
 
 namespace WindowDriver
@@ -42,19 +50,28 @@ namespace WindowDriver
 
 // Makes the window the active one, so that keys reach it, and waits until it is shown.
 void Activate(class TForm& form);
+// Whether the window is on the screen.
+bool IsShown(class TForm& form);
 void PressKey(Key key, Modifiers modifiers = {});
 // Each character as one key press carrying that character.
 void Type(std::u16string_view text);
 enum class ClipboardForm
 {
     Text,
+    // The text in the 8-bit form that older programs offer, and nothing else: ICCCM's Latin-1
+    // STRING on X, CF_TEXT in the Western code page on Windows.
+    Latin1,
     // An image, and nothing a text box can take.
     Image,
 };
-// Puts exactly these bytes on the clipboard, as another program would: UTF-8 text, or the
-// bytes of an image.
+// Puts exactly these bytes on the clipboard, as another program would: UTF-8 text, offered as
+// the form says, or the bytes of an image.
 void SetClipboard(std::string_view bytes, ClipboardForm form = ClipboardForm::Text);
 std::string Clipboard();
+// Writes the box as an assistive tool does, through the platform's accessibility or window
+// messages rather than keys: the whole text, or text inserted at a position (UTF-16 units).
+void SetTextAsAssistiveTool(class TMemo& memo, std::u16string_view text);
+void InsertTextAsAssistiveTool(class TMemo& memo, int position, std::u16string_view text);
 // Lets the window handle everything that is waiting.
 void Settle();
 // Lets the window run until condition holds, for work that waits on another program; false

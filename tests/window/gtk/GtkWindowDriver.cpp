@@ -1,4 +1,7 @@
 #include "FormNative.h"
+#include "GObjectPtr.h"
+#include "GtkDriver.h"
+#include "MemoNative.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
@@ -18,6 +21,10 @@ guint KeyvalOf(Key key)
     {
     case Key::Enter:
         return GDK_KEY_Return;
+    case Key::KeypadEnter:
+        return GDK_KEY_KP_Enter;
+    case Key::Escape:
+        return GDK_KEY_Escape;
     case Key::Space:
         return GDK_KEY_space;
     case Key::Tab:
@@ -26,14 +33,22 @@ guint KeyvalOf(Key key)
         return GDK_KEY_BackSpace;
     case Key::Delete:
         return GDK_KEY_Delete;
+    case Key::Insert:
+        return GDK_KEY_Insert;
     case Key::Home:
         return GDK_KEY_Home;
     case Key::End:
         return GDK_KEY_End;
+    case Key::PageUp:
+        return GDK_KEY_Page_Up;
+    case Key::PageDown:
+        return GDK_KEY_Page_Down;
     case Key::Left:
         return GDK_KEY_Left;
     case Key::Right:
         return GDK_KEY_Right;
+    case Key::Up:
+        return GDK_KEY_Up;
     case Key::Down:
         return GDK_KEY_Down;
     case Key::F10:
@@ -48,6 +63,8 @@ guint KeyvalOf(Key key)
         return GDK_KEY_v;
     case Key::X:
         return GDK_KEY_x;
+    case Key::Y:
+        return GDK_KEY_y;
     case Key::Z:
         return GDK_KEY_z;
     }
@@ -114,6 +131,11 @@ void WindowDriver::Activate(TForm& form)
     Settle();
 }
 
+bool WindowDriver::IsShown(TForm& form)
+{
+    return gtk_widget_get_visible(GTK_WIDGET(form.NativeWindow().window)) != FALSE;
+}
+
 void WindowDriver::PressKey(Key key, Modifiers modifiers)
 {
     guint keyval = KeyvalOf(key);
@@ -124,6 +146,8 @@ void WindowDriver::PressKey(Key key, Modifiers modifiers)
         state |= GDK_SHIFT_MASK;
     if (modifiers.control)
         state |= GDK_CONTROL_MASK;
+    if (modifiers.alt)
+        state |= GDK_MOD1_MASK;
     SendKey(keyval, static_cast<GdkModifierType>(state));
 }
 
@@ -136,6 +160,14 @@ void WindowDriver::Type(std::u16string_view text)
 
 namespace
 {
+
+AtkEditableText* EditableTextOf(TMemo& memo)
+{
+    AtkObject* accessible = gtk_widget_get_accessible(memo.NativeControl().View().Widget());
+    if (!ATK_IS_EDITABLE_TEXT(accessible))
+        throw std::logic_error("the box has no editable text for assistive tools");
+    return ATK_EDITABLE_TEXT(accessible);
+}
 
 // An owner that offers an image and nothing else, as an image editor does; xclip would hand
 // its bytes out for any target asked for.
@@ -157,16 +189,14 @@ void OfferImage(std::string_view bytes)
 
 } // namespace
 
-void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
+void GtkDriver::OfferSelection(const char* selection, const char* target, std::string_view bytes)
 {
-    if (form == ClipboardForm::Image)
-        return OfferImage(bytes);
-    const char* target = "UTF8_STRING";
     // xclip owns the selection from its own process, as any other program on the desktop would;
-    // it outlives the test, so it must not hold the test's output open.
+    // it outlives the test, so it must not hold the test's output open. It offers the one
+    // target it is given, and TARGETS.
     gchar* argv[] = {const_cast<gchar*>("xclip"),
                      const_cast<gchar*>("-selection"),
-                     const_cast<gchar*>("clipboard"),
+                     const_cast<gchar*>(selection),
                      const_cast<gchar*>("-t"),
                      const_cast<gchar*>(target),
                      const_cast<gchar*>("-i"),
@@ -194,7 +224,7 @@ void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
     }
     close(input);
     g_spawn_close_pid(pid);
-    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
     WaitUntil(
         [&]
         {
@@ -210,7 +240,43 @@ void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
                 gtk_selection_data_free(data);
             return ready;
         },
-        "xclip to own the clipboard");
+        "xclip to own the selection");
+}
+
+void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
+{
+    switch (form)
+    {
+    case ClipboardForm::Text:
+        return GtkDriver::OfferSelection("CLIPBOARD", "UTF8_STRING", bytes);
+    case ClipboardForm::Latin1:
+    {
+        GMemoryPtr<gchar> latin1(g_convert(bytes.data(), static_cast<gssize>(bytes.size()),
+                                           "ISO-8859-1", "UTF-8", nullptr, nullptr, nullptr));
+        if (latin1 == nullptr)
+            throw std::invalid_argument("not Latin-1 text");
+        return GtkDriver::OfferSelection("CLIPBOARD", "STRING", latin1.get());
+    }
+    case ClipboardForm::Image:
+        return OfferImage(bytes);
+    }
+}
+
+void WindowDriver::SetTextAsAssistiveTool(TMemo& memo, std::u16string_view text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    atk_editable_text_set_text_contents(EditableTextOf(memo), utf8.c_str());
+    Settle();
+}
+
+void WindowDriver::InsertTextAsAssistiveTool(TMemo& memo, int position, std::u16string_view text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    // ATK counts characters.
+    gint offset = g_utf8_strlen(TextToUtf8(memo.Text().substr(0, position)).c_str(), -1);
+    atk_editable_text_insert_text(EditableTextOf(memo), utf8.c_str(),
+                                  static_cast<gint>(utf8.size()), &offset);
+    Settle();
 }
 
 std::string WindowDriver::Clipboard()
@@ -321,4 +387,25 @@ gboolean CloseMenu(gpointer data)
 void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
 {
     g_timeout_add(20, CloseMenu, &items);
+}
+
+void GtkDriver::MiddleClickBelowText(TMemo& memo)
+{
+    GtkTextView* view = GTK_TEXT_VIEW(memo.NativeControl().View().Widget());
+    GdkWindow* window = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE})
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.button = GDK_BUTTON_MIDDLE;
+        event->button.x = 4;
+        event->button.y = gdk_window_get_height(window) - 2;
+        gdk_event_set_device(event, pointer);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    WindowDriver::Settle();
 }

@@ -1,4 +1,5 @@
 #include "FormNative.h"
+#include "MemoNative.h"
 #include "Wide.h"
 #include "WindowDriver.h"
 
@@ -15,61 +16,76 @@ namespace
 
 HWND activeWindow = nullptr;
 
-WORD VirtualKeyOf(Key key)
+struct KeyCode
+{
+    WORD virtualKey;
+    // Keys of the extended set: the keypad's Enter is Enter with this flag.
+    bool extended = false;
+};
+
+KeyCode KeyCodeOf(Key key)
 {
     switch (key)
     {
     case Key::Enter:
-        return VK_RETURN;
+        return {VK_RETURN};
+    case Key::KeypadEnter:
+        return {VK_RETURN, true};
+    case Key::Escape:
+        return {VK_ESCAPE};
     case Key::Space:
-        return VK_SPACE;
+        return {VK_SPACE};
     case Key::Tab:
-        return VK_TAB;
+        return {VK_TAB};
     case Key::Backspace:
-        return VK_BACK;
+        return {VK_BACK};
     case Key::Delete:
-        return VK_DELETE;
+        return {VK_DELETE, true};
+    case Key::Insert:
+        return {VK_INSERT, true};
     case Key::Home:
-        return VK_HOME;
+        return {VK_HOME, true};
     case Key::End:
-        return VK_END;
+        return {VK_END, true};
+    case Key::PageUp:
+        return {VK_PRIOR, true};
+    case Key::PageDown:
+        return {VK_NEXT, true};
     case Key::Left:
-        return VK_LEFT;
+        return {VK_LEFT, true};
     case Key::Right:
-        return VK_RIGHT;
+        return {VK_RIGHT, true};
+    case Key::Up:
+        return {VK_UP, true};
     case Key::Down:
-        return VK_DOWN;
+        return {VK_DOWN, true};
     case Key::F10:
-        return VK_F10;
+        return {VK_F10};
     case Key::Menu:
-        return VK_APPS;
+        return {VK_APPS, true};
     case Key::A:
-        return 'A';
+        return {'A'};
     case Key::C:
-        return 'C';
+        return {'C'};
     case Key::V:
-        return 'V';
+        return {'V'};
     case Key::X:
-        return 'X';
+        return {'X'};
+    case Key::Y:
+        return {'Y'};
     case Key::Z:
-        return 'Z';
+        return {'Z'};
     }
     throw std::logic_error("no such key");
 }
 
-bool IsExtended(WORD key)
-{
-    return key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_LEFT ||
-           key == VK_RIGHT || key == VK_DOWN || key == VK_APPS;
-}
-
-INPUT KeyInput(WORD key, bool up)
+INPUT KeyInput(KeyCode key, bool up)
 {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtended(key) ? KEYEVENTF_EXTENDEDKEY : 0);
+    input.ki.wVk = key.virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key.virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return input;
 }
 
@@ -116,19 +132,27 @@ void WindowDriver::Activate(TForm& form)
     Settle();
 }
 
+bool WindowDriver::IsShown(TForm& form)
+{
+    return IsWindowVisible(form.NativeWindow().window) != FALSE;
+}
+
 void WindowDriver::PressKey(Key key, Modifiers modifiers)
 {
+    std::vector<KeyCode> held;
+    if (modifiers.control)
+        held.push_back({VK_CONTROL});
+    if (modifiers.alt)
+        held.push_back({VK_MENU});
+    if (modifiers.shift)
+        held.push_back({VK_SHIFT});
     std::vector<INPUT> inputs;
-    if (modifiers.control)
-        inputs.push_back(KeyInput(VK_CONTROL, false));
-    if (modifiers.shift)
-        inputs.push_back(KeyInput(VK_SHIFT, false));
-    inputs.push_back(KeyInput(VirtualKeyOf(key), false));
-    inputs.push_back(KeyInput(VirtualKeyOf(key), true));
-    if (modifiers.shift)
-        inputs.push_back(KeyInput(VK_SHIFT, true));
-    if (modifiers.control)
-        inputs.push_back(KeyInput(VK_CONTROL, true));
+    for (const KeyCode modifier : held)
+        inputs.push_back(KeyInput(modifier, false));
+    inputs.push_back(KeyInput(KeyCodeOf(key), false));
+    inputs.push_back(KeyInput(KeyCodeOf(key), true));
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        inputs.push_back(KeyInput(*modifier, true));
     Send(std::move(inputs));
 }
 
@@ -139,24 +163,81 @@ void WindowDriver::Type(std::u16string_view text)
               CharacterInput(static_cast<wchar_t>(unit), true)});
 }
 
-void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
+namespace
 {
-    const std::wstring text = form == ClipboardForm::Text ? WideFromUtf8(bytes) : std::wstring();
-    const std::size_t size =
-        form == ClipboardForm::Text ? (text.size() + 1) * sizeof(wchar_t) : bytes.size();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+
+// What a program puts on the clipboard in each form: UTF-16 text, 8-bit text in the Western
+// code page, or an image's bytes.
+std::string ClipboardBytes(std::string_view bytes, WindowDriver::ClipboardForm form)
+{
+    if (form == WindowDriver::ClipboardForm::Image)
+        return std::string(bytes);
+    const std::wstring text = WideFromUtf8(bytes);
+    if (form == WindowDriver::ClipboardForm::Text)
+        return std::string(reinterpret_cast<const char*>(text.c_str()),
+                           (text.size() + 1) * sizeof(wchar_t));
+    std::string western(static_cast<std::size_t>(WideCharToMultiByte(1252, 0, text.c_str(), -1,
+                                                                     nullptr, 0, nullptr, nullptr)),
+                        '\0');
+    WideCharToMultiByte(1252, 0, text.c_str(), -1, western.data(), static_cast<int>(western.size()),
+                        nullptr, nullptr);
+    return western;
+}
+
+HGLOBAL GlobalCopy(std::string_view bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (memory == nullptr)
         throw std::bad_alloc();
-    std::memcpy(GlobalLock(memory),
-                form == ClipboardForm::Text ? static_cast<const void*>(text.c_str())
-                                            : static_cast<const void*>(bytes.data()),
-                size);
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
     GlobalUnlock(memory);
+    return memory;
+}
+
+} // namespace
+
+void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
+{
+    const std::string content = ClipboardBytes(bytes, form);
     if (!OpenClipboard(nullptr))
         throw std::runtime_error("OpenClipboard failed");
     EmptyClipboard();
-    SetClipboardData(form == ClipboardForm::Text ? CF_UNICODETEXT : CF_DIB, memory);
+    switch (form)
+    {
+    case ClipboardForm::Text:
+        SetClipboardData(CF_UNICODETEXT, GlobalCopy(content));
+        break;
+    case ClipboardForm::Latin1:
+    {
+        // The system makes the UTF-16 form from the code page of the locale given with it.
+        const LCID western = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+        SetClipboardData(CF_LOCALE,
+                         GlobalCopy({reinterpret_cast<const char*>(&western), sizeof western}));
+        SetClipboardData(CF_TEXT, GlobalCopy(content));
+        break;
+    }
+    case ClipboardForm::Image:
+        SetClipboardData(CF_DIB, GlobalCopy(content));
+        break;
+    }
     CloseClipboard();
+}
+
+void WindowDriver::SetTextAsAssistiveTool(TMemo& memo, std::u16string_view text)
+{
+    const std::u16string terminated(text);
+    SendMessageW(memo.NativeControl().edit, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(WideOf(terminated)));
+    Settle();
+}
+
+void WindowDriver::InsertTextAsAssistiveTool(TMemo& memo, int position, std::u16string_view text)
+{
+    const std::u16string terminated(text);
+    SendMessageW(memo.NativeControl().edit, EM_SETSEL, static_cast<WPARAM>(position), position);
+    SendMessageW(memo.NativeControl().edit, EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(WideOf(terminated)));
+    Settle();
 }
 
 std::string WindowDriver::Clipboard()

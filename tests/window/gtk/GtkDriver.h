@@ -1,0 +1,20 @@
+#pragma once
+
+// What the GTK driver does beyond the shared one: X selections in any form another program
+// may offer them, and the middle button.
+
+#include <string_view>
+
+class TMemo;
+
+namespace GtkDriver
+{
+
+// Makes another program own the selection ("CLIPBOARD" or "PRIMARY"), offering exactly these
+// bytes as target and nothing else; waits until it answers.
+void OfferSelection(const char* selection, const char* target, std::string_view bytes);
+
+// A middle click in the box, below its last line.
+void MiddleClickBelowText(TMemo& memo);
+
+} // namespace GtkDriver
