@@ -114,6 +114,14 @@ std::string SelectionTextAsUtf8(GdkDisplay* display, std::string_view type, int 
     return FromCompoundText(display, type, format, bytes);
 }
 
+bool IsTextType(std::string_view type)
+{
+    for (const char* target : TextTargets)
+        if (type == target)
+            return true;
+    return false;
+}
+
 void RequestSelectionText(GtkWidget* widget, GdkAtom selection, TextReceived received)
 {
     Ask(std::make_unique<Request>(

@@ -12,6 +12,9 @@
 std::string SelectionTextAsUtf8(GdkDisplay* display, std::string_view type, int format,
                                 std::string_view bytes);
 
+// Whether a selection of this type holds text that SelectionTextAsUtf8 reads.
+bool IsTextType(std::string_view type);
+
 // Asks the owner of the selection for its text in the form that carries it most exactly of
 // those it offers, and hands it to
 // received as UTF-8, with widget, which is kept alive until then. received is not called when

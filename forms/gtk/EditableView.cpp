@@ -47,6 +47,8 @@ private:
     static void PasteReceived(GtkWidget* textView, const std::string& utf8);
     static gboolean ButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data);
     static void PrimaryPasteReceived(GtkWidget* textView, const std::string& utf8);
+    static void DataDropped(GtkWidget*, GdkDragContext* context, gint x, gint y,
+                            GtkSelectionData* selection, guint, guint time, gpointer data);
 
     // The buffer's text as GTK hands it out, not copied again.
     GMemoryPtr<gchar> Utf8Text() const;
@@ -108,6 +110,7 @@ EditableView::EditableView(TMemo& owner) : owner_(owner)
     g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyPressed), this);
     g_signal_connect(view_, "paste-clipboard", G_CALLBACK(PasteRequested), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(ButtonPressed), this);
+    g_signal_connect(view_, "drag-data-received", G_CALLBACK(DataDropped), this);
     GtkTextIter start;
     gtk_text_buffer_get_start_iter(buffer_, &start);
     primaryPastePoint_ = gtk_text_buffer_create_mark(buffer_, nullptr, &start, TRUE);
@@ -263,6 +266,40 @@ void EditableView::PrimaryPasteReceived(GtkWidget* textView, const std::string& 
     if (!intoSelection)
         gtk_text_buffer_place_cursor(view->buffer_, &point);
     view->InsertAsUser(utf8);
+}
+
+// GTK's own drop reads text through its conversions, which turn every CR LF and CR into LF:
+// text dropped from elsewhere goes in as it was offered. Text moved within the box comes as
+// the buffer's own contents, which GTK moves exactly.
+void EditableView::DataDropped(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                               GtkSelectionData* selection, guint, guint time, gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    const gint length = gtk_selection_data_get_length(selection);
+    const GMemoryPtr<gchar> type(gdk_atom_name(gtk_selection_data_get_data_type(selection)));
+    if (length < 0 || !IsTextType(type.get()))
+        return;
+    g_signal_stop_emission_by_name(widget, "drag-data-received");
+    int bufferX = 0;
+    int bufferY = 0;
+    gtk_text_view_window_to_buffer_coords(view.view_, GTK_TEXT_WINDOW_WIDGET, x, y, &bufferX,
+                                          &bufferY);
+    GtkTextIter point;
+    gtk_text_view_get_iter_at_location(view.view_, &point, bufferX, bufferY);
+    const bool editable = gtk_text_view_get_editable(view.view_);
+    if (!gtk_text_iter_can_insert(&point, editable))
+        return gtk_drag_finish(context, FALSE, FALSE, time);
+    const std::string text = SelectionTextAsUtf8(
+        gtk_widget_get_display(widget), type.get(), gtk_selection_data_get_format(selection),
+        {reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
+         static_cast<std::size_t>(length)});
+    gtk_text_buffer_begin_user_action(view.buffer_);
+    gtk_text_buffer_insert_interactive(view.buffer_, &point, text.data(),
+                                       static_cast<gint>(text.size()), editable);
+    gtk_text_buffer_end_user_action(view.buffer_);
+    gtk_text_buffer_place_cursor(view.buffer_, &point);
+    gtk_drag_finish(context, TRUE, gdk_drag_context_get_selected_action(context) == GDK_ACTION_MOVE,
+                    time);
 }
 
 GMemoryPtr<gchar> EditableView::Utf8Text() const

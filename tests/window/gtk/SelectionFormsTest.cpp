@@ -1,0 +1,187 @@
+// Text that reaches the upper box from other programs in the forms X offers it in: a
+// clipboard owner offering a single target, the primary selection pasted by a middle click,
+// and text dragged from another window. Whatever the form, the text arrives as it was
+// written, line breaks included, and the lower box follows.
+
+#include "GtkDriver.h"
+#include "MemoNative.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+#include "conversion/HexEscape.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <string>
+
+namespace
+{
+
+const std::u16string InitialText = u"你好\r\n";
+
+std::u16string EscapesOf(const std::u16string& text)
+{
+    return BytesToHexEscapes(TextToUtf8(text));
+}
+
+class SelectionForms : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = TForm::Create<TForm1>(nullptr);
+        WindowDriver::Activate(*form);
+    }
+
+    // Waits for the upper box to change from before, then checks both boxes.
+    void ExpectArrived(const std::u16string& before, const std::u16string& expected,
+                       const std::string& what)
+    {
+        ASSERT_TRUE(WindowDriver::SettleUntil([&] { return form->Memo1->Text() != before; }))
+            << what;
+        EXPECT_EQ(form->Memo1->Text(), expected) << what;
+        EXPECT_EQ(form->Memo2->Text(), EscapesOf(expected)) << what;
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+// An owner in the manner of an older program: it offers one target, refuses every other, and
+// answers with the type it chooses.
+struct StrictOwner
+{
+    std::string target;
+    std::string replyType;
+    std::string bytes;
+
+    void Own()
+    {
+        const GtkTargetEntry offered[] = {{target.data(), 0, 0}};
+        gtk_clipboard_set_with_data(
+            gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), offered, 1,
+            [](GtkClipboard*, GtkSelectionData* data, guint, gpointer self)
+            {
+                const auto& owner = *static_cast<StrictOwner*>(self);
+                gtk_selection_data_set(data, gdk_atom_intern(owner.replyType.c_str(), FALSE), 8,
+                                       reinterpret_cast<const guchar*>(owner.bytes.data()),
+                                       static_cast<gint>(owner.bytes.size()));
+            },
+            nullptr, this);
+    }
+};
+
+TEST_F(SelectionForms, EachFormOfTextIsReadAsItsTypeSays)
+{
+    struct Case
+    {
+        StrictOwner owner;
+        std::u16string pasted;
+    };
+    Case cases[] = {
+        {{"UTF8_STRING", "UTF8_STRING", "a\r\nb\nc\r😀"}, u"a\r\nb\nc\r😀"},
+        {{"text/plain;charset=utf-8", "text/plain;charset=utf-8", "L\xC3\xA9\r\n你好\r"},
+         u"Lé\r\n你好\r"},
+        {{"STRING", "STRING", "L\xE9\r\n\xFF\n"}, u"Lé\r\nÿ\n"},
+        {{"text/plain", "text/plain", "L\xE9\r\nx"}, u"Lé\r\nx"},
+        // Compound text starts out as Latin-1; an escape sequence switches to GB 2312.
+        {{"COMPOUND_TEXT", "COMPOUND_TEXT", "L\xE9\r\n\x1B$)A\xC4\xE3\xBA\xC3"}, u"Lé\r\n你好"},
+        // TEXT lets the owner choose the encoding, which its answer names.
+        {{"TEXT", "STRING", "L\xE9\r\n"}, u"Lé\r\n"},
+        {{"TEXT", "UTF8_STRING", "\xE2\x82\xAC\r\n"}, u"€\r\n"},
+    };
+    for (Case& paste : cases)
+    {
+        WindowDriver::PressKey(Key::A, {.control = true});
+        WindowDriver::PressKey(Key::Delete);
+        paste.owner.Own();
+        WindowDriver::PressKey(Key::V, {.control = true});
+        ExpectArrived(u"", paste.pasted, paste.owner.target + " as " + paste.owner.replyType);
+    }
+    gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
+TEST_F(SelectionForms, AMiddleClickPastesThePrimarySelectionWhereItFalls)
+{
+    // A selection of the box's own, which the click below the text does not replace; and text
+    // offered only as plain 8-bit text, whose line breaks GTK's own reading makes LF.
+    form->Memo1->SetSelection(0, 1);
+    GtkDriver::OfferSelection("PRIMARY", "text/plain", "x\r\ny\rz\xE9");
+    GtkDriver::MiddleClickBelowText(*form->Memo1);
+    ExpectArrived(InitialText, InitialText + u"x\r\ny\rzé", "middle click");
+}
+
+// A window of the test's own offers text to drag as plain 8-bit text, as an older program's
+// would.
+class DragSource
+{
+public:
+    explicit DragSource(std::string offered) : bytes_(std::move(offered))
+    {
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GtkWidget* box = gtk_event_box_new();
+        gtk_container_add(GTK_CONTAINER(box), gtk_label_new("drag me"));
+        gtk_container_add(GTK_CONTAINER(window_), box);
+        gtk_window_set_default_size(GTK_WINDOW(window_), 120, 60);
+        gtk_window_move(GTK_WINDOW(window_), 0, 0);
+        GtkTargetEntry targets[] = {{const_cast<gchar*>("text/plain"), 0, 0}};
+        gtk_drag_source_set(box, GDK_BUTTON1_MASK, targets, 1, GDK_ACTION_COPY);
+        g_signal_connect(
+            box, "drag-data-get",
+            G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint,
+                           gpointer self)
+                       {
+                           const std::string& bytes = static_cast<DragSource*>(self)->bytes_;
+                           gtk_selection_data_set(data, gdk_atom_intern_static_string("text/plain"),
+                                                  8, reinterpret_cast<const guchar*>(bytes.data()),
+                                                  static_cast<gint>(bytes.size()));
+                       }),
+            this);
+        gtk_widget_show_all(window_);
+        WindowDriver::SettleUntil([&] { return gtk_widget_get_mapped(window_) != FALSE; });
+    }
+    ~DragSource() { gtk_widget_destroy(window_); }
+    DragSource(const DragSource&) = delete;
+    DragSource& operator=(const DragSource&) = delete;
+
+private:
+    std::string bytes_;
+    GtkWidget* window_;
+};
+
+// The pointer's moves go through the X server, as a user's would.
+void DragWithThePointer(int fromX, int fromY, int toX, int toY)
+{
+    const std::string command =
+        "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+        " mousedown 1 sleep 0.2 mousemove " + std::to_string(fromX + 20) + " " +
+        std::to_string(fromY + 20) + " sleep 0.2 mousemove " + std::to_string(toX) + " " +
+        std::to_string(toY) + " sleep 0.3 mousemove " + std::to_string(toX + 1) + " " +
+        std::to_string(toY + 1) + " sleep 0.3 mouseup 1";
+    gchar** argv = nullptr;
+    ASSERT_TRUE(g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr));
+    GPid pid = 0;
+    bool done = false;
+    ASSERT_TRUE(
+        g_spawn_async(nullptr, argv, nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                      nullptr, nullptr, &pid, nullptr));
+    g_strfreev(argv);
+    g_child_watch_add(
+        pid, [](GPid, gint, gpointer finished) { *static_cast<bool*>(finished) = true; }, &done);
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return done; }));
+}
+
+TEST_F(SelectionForms, TextDroppedFromAnotherWindowArrivesAsItWasOffered)
+{
+    const DragSource source("d\r\ne\rf\xE9\n");
+    GtkWidget* view = form->Memo1->NativeControl().View().Widget();
+    int viewX = 0;
+    int viewY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(view), &viewX, &viewY);
+    GtkAllocation box;
+    gtk_widget_get_allocation(view, &box);
+    // Below the text, where a drop goes to its end.
+    DragWithThePointer(30, 20, viewX + box.x + 20, viewY + box.y + box.height - 10);
+    ExpectArrived(InitialText, InitialText + u"d\r\ne\rfé\n", "drop");
+}
+
+} // namespace
