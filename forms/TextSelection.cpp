@@ -10,7 +10,52 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000';
 }
 
+class BlankSeparated final : public WordRule
+{
+public:
+    std::size_t PreviousStop(std::u16string_view text, std::size_t index) const override
+    {
+        while (index > 0 && IsBlank(text[index - 1]))
+            --index;
+        while (index > 0 && !IsBlank(text[index - 1]))
+            --index;
+        return index;
+    }
+
+    std::size_t NextStop(std::u16string_view text, std::size_t index) const override
+    {
+        while (index < text.size() && !IsBlank(text[index]))
+            ++index;
+        while (index < text.size() && IsBlank(text[index]))
+            ++index;
+        return index;
+    }
+
+    // The run of characters other than blanks around index, or the run of blanks there.
+    std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
+                                               std::size_t index) const override
+    {
+        if (text.empty())
+            return {0, 0};
+        index = std::min(index, text.size() - 1);
+        const bool blank = IsBlank(text[index]);
+        std::size_t start = index;
+        while (start > 0 && IsBlank(text[start - 1]) == blank)
+            --start;
+        std::size_t end = index;
+        while (end < text.size() && IsBlank(text[end]) == blank)
+            ++end;
+        return {start, end};
+    }
+};
+
 } // namespace
+
+const WordRule& BlankSeparatedWords()
+{
+    static const BlankSeparated rule;
+    return rule;
+}
 
 void TextSelection::Press(const TextLayout& layout, CaretKey key, bool shift, bool control,
                           long pageRows)
@@ -58,18 +103,7 @@ void TextSelection::SelectAll(const TextLayout& layout)
 
 void TextSelection::SelectWord(const TextLayout& layout, std::size_t index)
 {
-    const std::u16string& text = layout.Text();
-    if (index >= text.size())
-        index = text.empty() ? 0 : text.size() - 1;
-    if (text.empty())
-        return Select(0, 0);
-    const bool blank = IsBlank(text[index]);
-    std::size_t start = index;
-    while (start > 0 && IsBlank(text[start - 1]) == blank)
-        --start;
-    std::size_t end = index;
-    while (end < text.size() && IsBlank(text[end]) == blank)
-        ++end;
+    const auto [start, end] = words_->WordAt(layout.Text(), index);
     Select(start, end);
 }
 
@@ -79,13 +113,7 @@ void TextSelection::Left(const TextLayout& layout, bool extend, bool byWord)
         return MoveTo({Start(), false}, false);
     std::size_t index = caret_.index;
     if (byWord)
-    {
-        const std::u16string& text = layout.Text();
-        while (index > 0 && IsBlank(text[index - 1]))
-            --index;
-        while (index > 0 && !IsBlank(text[index - 1]))
-            --index;
-    }
+        index = words_->PreviousStop(layout.Text(), index);
     else
         index = layout.PreviousBoundary(index);
     MoveTo({index, false}, extend);
@@ -97,13 +125,7 @@ void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
         return MoveTo({End(), false}, false);
     std::size_t index = caret_.index;
     if (byWord)
-    {
-        const std::u16string& text = layout.Text();
-        while (index < text.size() && !IsBlank(text[index]))
-            ++index;
-        while (index < text.size() && IsBlank(text[index]))
-            ++index;
-    }
+        index = words_->NextStop(layout.Text(), index);
     else
         index = layout.NextBoundary(index);
     MoveTo({index, false}, extend);

@@ -4,6 +4,7 @@
 // wrapped rows. Portable: a backend maps its events onto these.
 
 #include "TextLayout.h"
+#include "WordRule.h"
 
 // The keys that move the caret, whatever the platform calls them.
 enum class CaretKey
@@ -21,6 +22,8 @@ enum class CaretKey
 class TextSelection
 {
 public:
+    explicit TextSelection(const WordRule& words = BlankSeparatedWords()) : words_(&words) {}
+
     // What the key does, as in every text box: Shift extends the selection; Ctrl moves by word
     // with Left and Right, and to the start or end of the text with Home and End. A page is
     // pageRows rows.
@@ -36,8 +39,7 @@ public:
     void MoveTo(TextPosition position, bool extend);
     void Select(std::size_t anchor, std::size_t caret);
     void SelectAll(const TextLayout& layout);
-    // The run of characters other than spaces and line breaks around index, or the run of
-    // spaces there, as a double click chooses.
+    // The word at index, as a double click chooses.
     void SelectWord(const TextLayout& layout, std::size_t index);
 
     void Left(const TextLayout& layout, bool extend, bool byWord);
@@ -50,9 +52,10 @@ public:
     void TextEnd(const TextLayout& layout, bool extend);
 
     // After a new text: the caret at the start and nothing selected.
-    void Reset() { *this = {}; }
+    void Reset() { *this = TextSelection(*words_); }
 
 private:
+    const WordRule* words_;
     TextPosition caret_;
     TextPosition anchor_;
     // The column up and down moves aim for, while they follow one another.

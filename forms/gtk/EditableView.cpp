@@ -138,12 +138,16 @@ void EditableView::BufferChanged(GtkTextBuffer*, gpointer data)
         view.owner_.Change();
 }
 
-// Only the user's edits can be undone: what the program sets is not in the history.
+// Only the user's edits can be undone. A change made otherwise, by the program or by an
+// assistive tool, leaves the recorded edits' positions behind: the history goes, as the edit
+// control's does when its text is set.
 void EditableView::TextInserting(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
                                  gpointer data)
 {
     EditableView& view = ViewOf(data);
-    if (view.inUserAction_ && !view.applyingHistory_)
+    if (!view.inUserAction_)
+        view.history_.Clear();
+    else if (!view.applyingHistory_)
         view.Remember(
             [&]
             {
@@ -157,7 +161,9 @@ void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter
                                  gpointer data)
 {
     EditableView& view = ViewOf(data);
-    if (!view.inUserAction_ || view.applyingHistory_)
+    if (!view.inUserAction_)
+        return view.history_.Clear();
+    if (view.applyingHistory_)
         return;
     GMemoryPtr<gchar> text(gtk_text_iter_get_text(start, end));
     view.Remember(

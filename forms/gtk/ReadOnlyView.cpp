@@ -157,6 +157,18 @@ std::size_t ReadOnlyView::RowAtY(double y) const
         std::clamp(row, 0.0, static_cast<double>(layout_.RowCount() - 1)));
 }
 
+GdkRectangle ReadOnlyView::CharacterBox(std::size_t index) const
+{
+    const TextPosition position{index, false};
+    const int left = layout_.XOf(position);
+    const int right =
+        index < Text().size() ? layout_.XOf({layout_.NextBoundary(index), true}) : left;
+    const double top = static_cast<double>(layout_.RowOf(position)) * rowHeight_ -
+                       gtk_adjustment_get_value(adjustment_.get());
+    return {TextMargin + left / PANGO_SCALE, static_cast<int>(std::lround(top)),
+            (right - left) / PANGO_SCALE, rowHeight_};
+}
+
 TextPosition ReadOnlyView::PositionAt(double x, double y)
 {
     return layout_.PositionAt(RowAtY(y),

@@ -4,6 +4,7 @@
 // glyph advances and draws only the rows in sight. It scrolls inside a GtkScrolledWindow.
 
 #include "GObjectPtr.h"
+#include "PangoWords.h"
 #include "forms/TextLayout.h"
 #include "forms/TextSelection.h"
 
@@ -33,6 +34,8 @@ public:
     // The row as it is drawn; its characters stand where the layout says.
     GObjectPtr<PangoLayout> RowLayout(std::size_t row) const;
     int RowHeight() const { return rowHeight_; }
+    // Where the character at index stands, in the view's window.
+    GdkRectangle CharacterBox(std::size_t index) const;
 
     // Called by the widget.
     void SetAdjustment(GtkAdjustment* adjustment);
@@ -72,7 +75,7 @@ private:
 
     GtkWidget* widget_;
     TextLayout layout_;
-    TextSelection selection_;
+    TextSelection selection_{PangoWords()};
     GObjectPtr<GtkAdjustment> adjustment_;
     int rowHeight_ = 1;
     int height_ = 0;

@@ -178,8 +178,35 @@ gchar* GetStringAtOffset(AtkText* accessible, gint offset, AtkTextGranularity gr
     return TextBetween(*view, from, to);
 }
 
+// For magnifiers and pointer review: where a character stands on the screen or in the window.
+void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gint* width,
+                         gint* height, AtkCoordType coordinates)
+{
+    *x = *y = *width = *height = 0;
+    const ReadOnlyView* view = ViewOf(accessible);
+    if (view == nullptr || offset < 0)
+        return;
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr)
+        return;
+    const GdkRectangle box = view->CharacterBox(UnitsOf(*view, offset));
+    int originX = 0;
+    int originY = 0;
+    if (coordinates == ATK_XY_SCREEN)
+        gdk_window_get_origin(window, &originX, &originY);
+    else if (coordinates == ATK_XY_WINDOW)
+        gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &originX,
+                                         &originY);
+    *x = originX + box.x;
+    *y = originY + box.y;
+    *width = box.width;
+    *height = box.height;
+}
+
 void InitText(AtkTextIface* text)
 {
+    text->get_character_extents = GetCharacterExtents;
     text->get_text = GetText;
     text->get_character_count = GetCharacterCount;
     text->get_character_at_offset = GetCharacterAtOffset;

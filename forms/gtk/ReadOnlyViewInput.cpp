@@ -64,7 +64,9 @@ bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
         SelectionChanged();
         return true;
     }
-    if (Is(event, GDK_KEY_c, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Insert, GDK_CONTROL_MASK))
+    // Cutting from a box that cannot be edited copies, as in GTK's own text view.
+    if (Is(event, GDK_KEY_c, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Insert, GDK_CONTROL_MASK) ||
+        Is(event, GDK_KEY_x, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Delete, GDK_SHIFT_MASK))
     {
         Copy();
         return true;
@@ -74,8 +76,18 @@ bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
     const std::optional<CaretKey> key = CaretKeyOf(event.keyval);
     if (!key)
         return false;
-    selection_.Press(layout_, *key, (event.state & GDK_SHIFT_MASK) != 0,
-                     (event.state & GDK_CONTROL_MASK) != 0, std::max(1, height_ / rowHeight_ - 1));
+    const bool shift = (event.state & GDK_SHIFT_MASK) != 0;
+    // As in GTK's own text view, a page key that cannot scroll any further goes to the end.
+    const double value = gtk_adjustment_get_value(adjustment_.get());
+    if (*key == CaretKey::PageUp && value <= gtk_adjustment_get_lower(adjustment_.get()))
+        selection_.TextStart(shift);
+    else if (*key == CaretKey::PageDown &&
+             value + gtk_adjustment_get_page_size(adjustment_.get()) >=
+                 gtk_adjustment_get_upper(adjustment_.get()))
+        selection_.TextEnd(layout_, shift);
+    else
+        selection_.Press(layout_, *key, shift, (event.state & GDK_CONTROL_MASK) != 0,
+                         std::max(1, height_ / rowHeight_ - 1));
     SelectionChanged();
     return true;
 }

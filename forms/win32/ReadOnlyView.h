@@ -54,6 +54,7 @@ private:
     void PaintRow(HDC dc, std::size_t row, int y, bool focused);
 
     bool KeyPressed(WPARAM key);
+    void CharacterTyped(wchar_t character);
     void ButtonPressed(LPARAM point, bool extend);
     void PointerMoved(LPARAM point);
     void ShowMenu(LPARAM screenPoint);

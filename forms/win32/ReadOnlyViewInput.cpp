@@ -70,6 +70,17 @@ bool ReadOnlyView::KeyPressed(WPARAM key)
     return true;
 }
 
+// Typing changes nothing in a read-only box. A line break, from Enter or Ctrl+Enter, takes the
+// caret to the start of the next row, as in the read-only edit control.
+void ReadOnlyView::CharacterTyped(wchar_t character)
+{
+    if (character != L'\r' && character != L'\n')
+        return;
+    selection_.RowStart(layout_, false);
+    selection_.Down(layout_, 1, false);
+    SelectionChanged();
+}
+
 void ReadOnlyView::ButtonPressed(LPARAM point, bool extend)
 {
     SetFocus(window_);

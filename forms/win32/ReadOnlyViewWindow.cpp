@@ -132,6 +132,17 @@ LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             if (const LRESULT accessible = AccessibleObjectOfView(window_, wParam))
                 return accessible;
         break;
+    case EM_POSFROMCHAR:
+    {
+        // As the edit control: the character's top left in client coordinates, -1 past the
+        // last character.
+        if (wParam >= Text().size())
+            return -1;
+        const TextPosition position{static_cast<std::size_t>(wParam)};
+        const long row = static_cast<long>(layout_.RowOf(position)) - static_cast<long>(topRow_);
+        return MAKELRESULT(static_cast<short>(layout_.XOf(position) + TextMargin),
+                           static_cast<short>(row * rowHeight_));
+    }
     case EM_SCROLLCARET:
         ScrollToCaret();
         return TRUE;
@@ -190,7 +201,7 @@ LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_CHAR:
-        // Typing changes nothing in a read-only box.
+        CharacterTyped(static_cast<wchar_t>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
         ButtonPressed(lParam, (wParam & MK_SHIFT) != 0);

@@ -1,0 +1,24 @@
+#pragma once
+
+// Where words start and end, as a platform's own text box finds them: Ctrl+Left, Ctrl+Right
+// and the double click follow it. Indices are UTF-16 code units.
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+class WordRule
+{
+public:
+    virtual ~WordRule() = default;
+    // Where Ctrl+Left goes from index, and Ctrl+Right.
+    virtual std::size_t PreviousStop(std::u16string_view text, std::size_t index) const = 0;
+    virtual std::size_t NextStop(std::u16string_view text, std::size_t index) const = 0;
+    // What a double click at index selects: [first, second).
+    virtual std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
+                                                       std::size_t index) const = 0;
+};
+
+// The edit control's rule: a word is a run of characters other than blanks (spaces, tabs,
+// line breaks). Ctrl+Right goes past the word and the blanks after it.
+const WordRule& BlankSeparatedWords();
