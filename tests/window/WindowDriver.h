@@ -5,6 +5,7 @@
 // system's.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,8 @@ std::string Clipboard();
 // messages rather than keys: the whole text, or text inserted at a position (UTF-16 units).
 void SetTextAsAssistiveTool(class TMemo& memo, std::u16string_view text);
 void InsertTextAsAssistiveTool(class TMemo& memo, int position, std::u16string_view text);
+// Double-clicks the character at index (UTF-16 units) of the box with the pointer.
+void DoubleClickCharacter(class TMemo& memo, int index);
 // Lets the window handle everything that is waiting.
 void Settle();
 // Lets the window run until condition holds, for work that waits on another program; false
@@ -98,5 +101,35 @@ struct MenuItemSeen
 };
 // The next pop-up menu that opens is read into items, separators left out, and closed.
 void CloseNextMenu(std::vector<MenuItemSeen>& items);
+
+// The platform's own multi-line text box in a plain window of its own: the edit control on
+// Windows, the text view on GTK. It is the oracle our boxes are measured against, so it is
+// made as the given box is, editable or read-only, wrapping, of the same size.
+class StockBox
+{
+public:
+    explicit StockBox(const class TMemo& like);
+    ~StockBox();
+    StockBox(const StockBox&) = delete;
+    StockBox& operator=(const StockBox&) = delete;
+
+    // Makes its window the active one with the box focused, so that keys reach it.
+    void Activate();
+    bool Focused() const;
+    // As a program sets it: not undoable.
+    void SetText(std::u16string_view text);
+    std::u16string Text() const;
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelection(int start, int length);
+    void DoubleClickCharacter(int index);
+    // Whether the box has an undo history: GTK 3's text view has none.
+    static const bool HasUndo;
+
+    struct Native;
+
+private:
+    std::unique_ptr<Native> native_;
+};
 
 } // namespace WindowDriver

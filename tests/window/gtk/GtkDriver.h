@@ -3,6 +3,7 @@
 // What the GTK driver does beyond the shared one: X selections in any form another program
 // may offer them, and the middle button.
 
+#include <string>
 #include <string_view>
 
 class TMemo;
@@ -13,6 +14,10 @@ namespace GtkDriver
 // Makes another program own the selection ("CLIPBOARD" or "PRIMARY"), offering exactly these
 // bytes as target and nothing else; waits until it answers.
 void OfferSelection(const char* selection, const char* target, std::string_view bytes);
+
+// Moves and clicks the pointer through the X server, as xdotool's actions say, while the
+// windows go on handling their events.
+void MovePointer(const std::string& xdotoolActions);
 
 // A middle click in the box, below its last line.
 void MiddleClickBelowText(TMemo& memo);

@@ -2,6 +2,7 @@
 #include "GObjectPtr.h"
 #include "GtkDriver.h"
 #include "MemoNative.h"
+#include "Utf16.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
@@ -387,6 +388,161 @@ gboolean CloseMenu(gpointer data)
 void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
 {
     g_timeout_add(20, CloseMenu, &items);
+}
+
+void GtkDriver::MovePointer(const std::string& xdotoolActions)
+{
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(("xdotool " + xdotoolActions).c_str(), nullptr, &argv, nullptr))
+        throw std::invalid_argument("not a command: " + xdotoolActions);
+    GPid pid = 0;
+    const bool started =
+        g_spawn_async(nullptr, argv, nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                      nullptr, nullptr, &pid, nullptr);
+    g_strfreev(argv);
+    if (!started)
+        throw std::runtime_error("cannot start xdotool");
+    // The window must go on handling events meanwhile: a drag waits for answers from it.
+    bool done = false;
+    g_child_watch_add(
+        pid, [](GPid, gint, gpointer finished) { *static_cast<bool*>(finished) = true; }, &done);
+    WaitUntil([&] { return done; }, "the pointer's moves");
+    WindowDriver::Settle();
+}
+
+namespace
+{
+
+// Through the box's accessible text, which tells where each character stands on the screen.
+void DoubleClickCharacterOf(GtkWidget* box, std::string_view utf8, int index)
+{
+    AtkObject* accessible = gtk_widget_get_accessible(box);
+    if (!ATK_IS_TEXT(accessible))
+        throw std::logic_error("the box tells no character's place");
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    atk_text_get_character_extents(ATK_TEXT(accessible), CharacterCount(utf8, index), &x, &y,
+                                   &width, &height, ATK_XY_SCREEN);
+    GtkDriver::MovePointer("mousemove " + std::to_string(x + std::max(1, width / 4)) + " " +
+                           std::to_string(y + height / 2) + " click --repeat 2 --delay 30 1");
+}
+
+} // namespace
+
+void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
+{
+    DoubleClickCharacterOf(memo.NativeControl().View().Widget(), TextToUtf8(memo.Text()), index);
+}
+
+struct WindowDriver::StockBox::Native
+{
+    GtkWidget* window;
+    GtkTextView* view;
+    GtkTextBuffer* buffer;
+
+    std::string Utf8() const
+    {
+        GtkTextIter start;
+        GtkTextIter end;
+        gtk_text_buffer_get_bounds(buffer, &start, &end);
+        const GMemoryPtr<gchar> text(gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
+        return text.get();
+    }
+};
+
+const bool WindowDriver::StockBox::HasUndo = false;
+
+WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<Native>())
+{
+    GtkWidget* likeWidget = like.NativeControl().scrolled;
+    native_->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_ALWAYS);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+    gtk_widget_set_size_request(scrolled, gtk_widget_get_allocated_width(likeWidget),
+                                gtk_widget_get_allocated_height(likeWidget));
+    native_->view = GTK_TEXT_VIEW(gtk_text_view_new());
+    native_->buffer = gtk_text_view_get_buffer(native_->view);
+    gtk_text_view_set_wrap_mode(native_->view, GTK_WRAP_WORD_CHAR);
+    gtk_text_view_set_editable(native_->view, !like.ReadOnly());
+    gtk_container_add(GTK_CONTAINER(scrolled), GTK_WIDGET(native_->view));
+    gtk_container_add(GTK_CONTAINER(native_->window), scrolled);
+    gtk_widget_show_all(native_->window);
+}
+
+WindowDriver::StockBox::~StockBox()
+{
+    if (activeWindow == GTK_WINDOW(native_->window))
+        activeWindow = nullptr;
+    gtk_widget_destroy(native_->window);
+    Settle();
+}
+
+void WindowDriver::StockBox::Activate()
+{
+    activeWindow = GTK_WINDOW(native_->window);
+    gtk_window_present(activeWindow);
+    gtk_widget_grab_focus(GTK_WIDGET(native_->view));
+    WaitUntil(
+        [&] {
+            return gtk_window_is_active(activeWindow) &&
+                   gtk_widget_has_focus(GTK_WIDGET(native_->view));
+        },
+        "the stock box to become active");
+    Settle();
+}
+
+bool WindowDriver::StockBox::Focused() const
+{
+    return gtk_widget_has_focus(GTK_WIDGET(native_->view)) != FALSE;
+}
+
+void WindowDriver::StockBox::SetText(std::u16string_view text)
+{
+    const std::string utf8 = TextToUtf8(text);
+    gtk_text_buffer_set_text(native_->buffer, utf8.data(), static_cast<gint>(utf8.size()));
+}
+
+std::u16string WindowDriver::StockBox::Text() const
+{
+    return Utf8ToUtf16(native_->Utf8());
+}
+
+int WindowDriver::StockBox::SelStart() const
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_selection_bounds(native_->buffer, &start, &end);
+    return Utf16Length(native_->Utf8(), gtk_text_iter_get_offset(&start));
+}
+
+int WindowDriver::StockBox::SelLength() const
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_selection_bounds(native_->buffer, &start, &end);
+    const std::string text = native_->Utf8();
+    return Utf16Length(text, gtk_text_iter_get_offset(&end)) -
+           Utf16Length(text, gtk_text_iter_get_offset(&start));
+}
+
+void WindowDriver::StockBox::SetSelection(int start, int length)
+{
+    const std::string text = native_->Utf8();
+    GtkTextIter from;
+    GtkTextIter to;
+    gtk_text_buffer_get_iter_at_offset(native_->buffer, &from, CharacterCount(text, start));
+    gtk_text_buffer_get_iter_at_offset(native_->buffer, &to, CharacterCount(text, start + length));
+    gtk_text_buffer_select_range(native_->buffer, &to, &from);
+}
+
+void WindowDriver::StockBox::DoubleClickCharacter(int index)
+{
+    DoubleClickCharacterOf(GTK_WIDGET(native_->view), native_->Utf8(), index);
 }
 
 void GtkDriver::MiddleClickBelowText(TMemo& memo)

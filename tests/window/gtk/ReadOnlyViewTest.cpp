@@ -175,9 +175,10 @@ TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsWithTheMouse)
     EXPECT_EQ(form->Memo2->SelStart(), 4);
     EXPECT_EQ(form->Memo2->SelLength(), 0);
 
+    // A word as GTK's own text view finds it: the backslashes stand between words.
     Click(x(11) + 1, y, GDK_2BUTTON_PRESS);
-    EXPECT_EQ(form->Memo2->SelStart(), 9);
-    EXPECT_EQ(form->Memo2->SelLength(), 8);
+    EXPECT_EQ(form->Memo2->SelStart(), 10);
+    EXPECT_EQ(form->Memo2->SelLength(), 3);
 }
 
 TEST_F(ReadOnlyViewTest, ShowsItsSelectionOnlyWhileFocused)

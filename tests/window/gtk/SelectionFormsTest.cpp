@@ -147,29 +147,6 @@ private:
     GtkWidget* window_;
 };
 
-// The pointer's moves go through the X server, as a user's would.
-void DragWithThePointer(int fromX, int fromY, int toX, int toY)
-{
-    const std::string command =
-        "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
-        " mousedown 1 sleep 0.2 mousemove " + std::to_string(fromX + 20) + " " +
-        std::to_string(fromY + 20) + " sleep 0.2 mousemove " + std::to_string(toX) + " " +
-        std::to_string(toY) + " sleep 0.3 mousemove " + std::to_string(toX + 1) + " " +
-        std::to_string(toY + 1) + " sleep 0.3 mouseup 1";
-    gchar** argv = nullptr;
-    ASSERT_TRUE(g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr));
-    GPid pid = 0;
-    bool done = false;
-    ASSERT_TRUE(
-        g_spawn_async(nullptr, argv, nullptr,
-                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                      nullptr, nullptr, &pid, nullptr));
-    g_strfreev(argv);
-    g_child_watch_add(
-        pid, [](GPid, gint, gpointer finished) { *static_cast<bool*>(finished) = true; }, &done);
-    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return done; }));
-}
-
 TEST_F(SelectionForms, TextDroppedFromAnotherWindowArrivesAsItWasOffered)
 {
     const DragSource source("d\r\ne\rf\xE9\n");
@@ -180,7 +157,13 @@ TEST_F(SelectionForms, TextDroppedFromAnotherWindowArrivesAsItWasOffered)
     GtkAllocation box;
     gtk_widget_get_allocation(view, &box);
     // Below the text, where a drop goes to its end.
-    DragWithThePointer(30, 20, viewX + box.x + 20, viewY + box.y + box.height - 10);
+    const int toX = viewX + box.x + 20;
+    const int toY = viewY + box.y + box.height - 10;
+    GtkDriver::MovePointer("mousemove 30 20 mousedown 1 sleep 0.2 mousemove 50 40 sleep 0.2 "
+                           "mousemove " +
+                           std::to_string(toX) + " " + std::to_string(toY) +
+                           " sleep 0.3 mousemove " + std::to_string(toX + 1) + " " +
+                           std::to_string(toY + 1) + " sleep 0.3 mouseup 1");
     ExpectArrived(InitialText, InitialText + u"d\r\ne\rfé\n", "drop");
 }
 

@@ -390,3 +390,148 @@ void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
     pendingMenu = &items;
     SetTimer(nullptr, 0, 20, CloseMenu);
 }
+
+namespace
+{
+
+// The pointer, through the system's input queue: a move to the point and two clicks.
+void DoubleClickAt(HWND window, POINT point)
+{
+    ClientToScreen(window, &point);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    auto mouse = [](DWORD flags, LONG x = 0, LONG y = 0)
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = x;
+        input.mi.dy = y;
+        input.mi.dwFlags = flags;
+        return input;
+    };
+    Send({mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x * 65535 / (width - 1),
+                point.y * 65535 / (height - 1)),
+          mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP), mouse(MOUSEEVENTF_LEFTDOWN),
+          mouse(MOUSEEVENTF_LEFTUP)});
+}
+
+// The middle of the character's first half, where a click lands on it rather than after it.
+void DoubleClickCharacterOf(HWND box, int index)
+{
+    const LRESULT corner = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    if (corner == -1)
+        throw std::out_of_range("no character there");
+    TEXTMETRICW metrics{};
+    const HDC dc = GetDC(box);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+    DoubleClickAt(box, {static_cast<short>(LOWORD(corner)) + 1,
+                        static_cast<short>(HIWORD(corner)) + metrics.tmHeight / 2});
+}
+
+} // namespace
+
+void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
+{
+    DoubleClickCharacterOf(memo.NativeControl().edit, index);
+}
+
+struct WindowDriver::StockBox::Native
+{
+    HWND window = nullptr;
+    HWND edit = nullptr;
+};
+
+const bool WindowDriver::StockBox::HasUndo = true;
+
+WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<Native>())
+{
+    static const ATOM plainWindow = []
+    {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"KelvornStockBoxTest";
+        return RegisterClassExW(&windowClass);
+    }();
+    const HWND likeEdit = like.NativeControl().edit;
+    RECT bounds;
+    GetWindowRect(likeEdit, &bounds);
+    native_->window =
+        CreateWindowExW(0, MAKEINTATOM(plainWindow), L"Stock box", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        0, 0, bounds.right - bounds.left + 40, bounds.bottom - bounds.top + 60,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                  ES_WANTRETURN;
+    if (like.ReadOnly())
+        style |= ES_READONLY;
+    native_->edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, 8, 8,
+                                    bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                    native_->window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(native_->edit, WM_SETFONT, SendMessageW(likeEdit, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(native_->edit, EM_SETLIMITTEXT, 0, 0);
+}
+
+WindowDriver::StockBox::~StockBox()
+{
+    DestroyWindow(native_->window);
+    Settle();
+}
+
+void WindowDriver::StockBox::Activate()
+{
+    const HWND window = native_->window;
+    const HWND edit = native_->edit;
+    SetForegroundWindow(window);
+    SetFocus(edit);
+    if (!WaitUntil([&] { return GetForegroundWindow() == window && GetFocus() == edit; }))
+        throw std::runtime_error("the stock box did not become active");
+    Settle();
+}
+
+bool WindowDriver::StockBox::Focused() const
+{
+    return GetFocus() == native_->edit;
+}
+
+void WindowDriver::StockBox::SetText(std::u16string_view text)
+{
+    const std::u16string terminated(text);
+    SetWindowTextW(native_->edit, WideOf(terminated));
+}
+
+std::u16string WindowDriver::StockBox::Text() const
+{
+    return WindowText(native_->edit);
+}
+
+int WindowDriver::StockBox::SelStart() const
+{
+    DWORD start = 0;
+    SendMessageW(native_->edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return static_cast<int>(start);
+}
+
+int WindowDriver::StockBox::SelLength() const
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(native_->edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+}
+
+void WindowDriver::StockBox::SetSelection(int start, int length)
+{
+    SendMessageW(native_->edit, EM_SETSEL, static_cast<WPARAM>(start), start + length);
+}
+
+void WindowDriver::StockBox::DoubleClickCharacter(int index)
+{
+    DoubleClickCharacterOf(native_->edit, index);
+}

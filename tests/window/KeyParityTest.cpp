@@ -1,0 +1,318 @@
+// Key for key like the platform's own box. Each chord a user presses in either box is pressed
+// on the real window and on the platform's own box in a plain window of its own (the edit
+// control on Windows, the text view on GTK), from the same text, selection and clipboard; both
+// must end with the same text, selection, focus and clipboard. Where the platform's box is not
+// the oracle, the row says what holds instead: Tab moves the focus between the boxes, and the
+// upper box has an undo history that GTK 3's text view lacks. Line breaks are CR LF in our
+// boxes, so GTK's LF for Enter counts as CR LF.
+
+#include "Unit1.h"
+#include "WindowDriver.h"
+#include "conversion/HexEscape.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <variant>
+
+namespace
+{
+
+struct Press
+{
+    Key key;
+    Modifiers modifiers{};
+};
+struct DoubleClick
+{
+    int index;
+};
+using Step = std::variant<Press, std::u16string, DoubleClick>;
+
+enum class Box
+{
+    Upper,
+    Lower,
+};
+
+enum class Focus
+{
+    ThisBox,
+    OtherBox,
+    Elsewhere,
+};
+
+struct Outcome
+{
+    std::u16string text;
+    int selStart = 0;
+    int selLength = 0;
+    Focus focus = Focus::ThisBox;
+    std::string clipboard;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+// Line breaks written out, so that each outcome stays on one line.
+std::string Visible(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return shown;
+}
+
+void PrintTo(const Outcome& outcome, std::ostream* out)
+{
+    *out << "text \"" << Visible(TextToUtf8(outcome.text)) << "\", selection " << outcome.selStart
+         << "+" << outcome.selLength << ", focus "
+         << (outcome.focus == Focus::ThisBox    ? "here"
+             : outcome.focus == Focus::OtherBox ? "other box"
+                                                : "elsewhere")
+         << ", clipboard \"" << Visible(outcome.clipboard) << "\"";
+}
+
+struct Row
+{
+    std::string name;
+    Box box;
+    int selStart;
+    int selLength;
+    std::vector<Step> steps;
+    // What holds instead of the platform's box, on every platform or only where the platform's
+    // box has no undo history.
+    std::optional<Outcome> specified = std::nullopt;
+    std::optional<Outcome> withoutStockUndo = std::nullopt;
+};
+
+// Three lines whose first and last are alike, so that moves between them keep their column
+// whatever the font.
+const std::u16string UpperText = u"one two\r\nthree four\r\none two";
+// The upper text whose escapes stand in the lower box: one row of 20 characters.
+const std::u16string UpperForLower = u"ab cd";
+const std::u16string LowerText = u"\\x61\\x62\\x20\\x63\\x64";
+const std::string ClipboardText = "clip\r\nboard";
+
+Press Chord(Key key, Modifiers modifiers = {})
+{
+    return {key, modifiers};
+}
+
+constexpr Modifiers Shift{.shift = true};
+constexpr Modifiers Control{.control = true};
+constexpr Modifiers Alt{.alt = true};
+constexpr Modifiers ControlShift{.shift = true, .control = true};
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows = {
+        {"Enter", Box::Upper, 11, 0, {Chord(Key::Enter)}},
+        {"Shift+Enter", Box::Upper, 11, 0, {Chord(Key::Enter, Shift)}},
+        {"Ctrl+Enter", Box::Upper, 11, 0, {Chord(Key::Enter, Control)}},
+        {"Alt+Enter", Box::Upper, 11, 0, {Chord(Key::Enter, Alt)}},
+        {"keypad Enter", Box::Upper, 11, 0, {Chord(Key::KeypadEnter)}},
+        {"Escape", Box::Upper, 11, 0, {Chord(Key::Escape)}},
+        {"Backspace", Box::Upper, 11, 0, {Chord(Key::Backspace)}},
+        {"Ctrl+Backspace", Box::Upper, 11, 0, {Chord(Key::Backspace, Control)}},
+        {"Delete", Box::Upper, 11, 0, {Chord(Key::Delete)}},
+        {"Ctrl+Delete", Box::Upper, 11, 0, {Chord(Key::Delete, Control)}},
+        {"Shift+Insert pastes", Box::Upper, 11, 0, {Chord(Key::Insert, Shift)}},
+        {"Ctrl+Insert copies", Box::Upper, 9, 5, {Chord(Key::Insert, Control)}},
+        {"Shift+Delete cuts", Box::Upper, 9, 5, {Chord(Key::Delete, Shift)}},
+        {"typing over a selection", Box::Upper, 9, 5, {u"x"}},
+        {"Ctrl+Z",
+         Box::Upper,
+         11,
+         0,
+         {u"x", Chord(Key::Z, Control)},
+         std::nullopt,
+         Outcome{UpperText, 11, 0, Focus::ThisBox, ClipboardText}},
+        {"Ctrl+Y after Ctrl+Z",
+         Box::Upper,
+         11,
+         0,
+         {u"x", Chord(Key::Z, Control), Chord(Key::Y, Control)},
+         std::nullopt,
+         Outcome{u"one two\r\nthxree four\r\none two", 12, 0, Focus::ThisBox, ClipboardText}},
+        {"Ctrl+Shift+Z after Ctrl+Z",
+         Box::Upper,
+         11,
+         0,
+         {u"x", Chord(Key::Z, Control), Chord(Key::Z, ControlShift)},
+         std::nullopt,
+         Outcome{u"one two\r\nthxree four\r\none two", 12, 0, Focus::ThisBox, ClipboardText}},
+        {"double-click on a word", Box::Upper, 0, 0, {DoubleClick{10}}},
+        {"Tab",
+         Box::Upper,
+         11,
+         0,
+         {Chord(Key::Tab)},
+         Outcome{UpperText, 11, 0, Focus::OtherBox, ClipboardText}},
+        {"Shift+Tab",
+         Box::Upper,
+         11,
+         0,
+         {Chord(Key::Tab, Shift)},
+         Outcome{UpperText, 11, 0, Focus::OtherBox, ClipboardText}},
+
+        {"Enter", Box::Lower, 6, 0, {Chord(Key::Enter)}},
+        {"Escape", Box::Lower, 6, 0, {Chord(Key::Escape)}},
+        {"typing", Box::Lower, 6, 0, {u"x"}},
+        {"Backspace", Box::Lower, 6, 0, {Chord(Key::Backspace)}},
+        {"Ctrl+Backspace", Box::Lower, 6, 0, {Chord(Key::Backspace, Control)}},
+        {"Delete", Box::Lower, 6, 0, {Chord(Key::Delete)}},
+        {"Ctrl+Delete", Box::Lower, 6, 0, {Chord(Key::Delete, Control)}},
+        {"Shift+Insert", Box::Lower, 6, 0, {Chord(Key::Insert, Shift)}},
+        {"Ctrl+Insert copies", Box::Lower, 4, 4, {Chord(Key::Insert, Control)}},
+        {"Shift+Delete", Box::Lower, 4, 4, {Chord(Key::Delete, Shift)}},
+        {"Ctrl+Z", Box::Lower, 6, 0, {Chord(Key::Z, Control)}},
+        {"Ctrl+Y", Box::Lower, 6, 0, {Chord(Key::Y, Control)}},
+        {"double-click", Box::Lower, 0, 0, {DoubleClick{5}}},
+        {"Tab",
+         Box::Lower,
+         6,
+         0,
+         {Chord(Key::Tab)},
+         Outcome{LowerText, 6, 0, Focus::OtherBox, ClipboardText}},
+        {"Shift+Tab",
+         Box::Lower,
+         6,
+         0,
+         {Chord(Key::Tab, Shift)},
+         Outcome{LowerText, 6, 0, Focus::OtherBox, ClipboardText}},
+    };
+    // The caret keys, alone and with Shift, in both boxes.
+    const std::pair<const char*, Press> moves[] = {
+        {"Home", Chord(Key::Home)},
+        {"End", Chord(Key::End)},
+        {"Ctrl+Home", Chord(Key::Home, Control)},
+        {"Ctrl+End", Chord(Key::End, Control)},
+        {"Page Up", Chord(Key::PageUp)},
+        {"Page Down", Chord(Key::PageDown)},
+        {"Ctrl+Left", Chord(Key::Left, Control)},
+        {"Ctrl+Right", Chord(Key::Right, Control)},
+    };
+    for (const Box box : {Box::Upper, Box::Lower})
+        for (const auto& [name, move] : moves)
+            for (const bool shift : {false, true})
+            {
+                Press chord = move;
+                chord.modifiers.shift = shift;
+                rows.push_back({std::string(name) + (shift ? " with Shift" : ""),
+                                box,
+                                box == Box::Upper ? 11 : 6,
+                                0,
+                                {chord}});
+            }
+    return rows;
+}
+
+// GTK's text view makes LF for Enter; where it did, our boxes make CR LF.
+Outcome WithCrLfBreaks(Outcome outcome)
+{
+    std::u16string text;
+    int start = outcome.selStart;
+    int end = outcome.selStart + outcome.selLength;
+    for (std::size_t i = 0; i < outcome.text.size(); ++i)
+    {
+        if (outcome.text[i] == u'\n' && (i == 0 || outcome.text[i - 1] != u'\r'))
+        {
+            text += u'\r';
+            const int at = static_cast<int>(i);
+            start += start > at ? 1 : 0;
+            end += end > at ? 1 : 0;
+        }
+        text += outcome.text[i];
+    }
+    outcome.text = std::move(text);
+    outcome.selStart = start;
+    outcome.selLength = end - start;
+    return outcome;
+}
+
+class KeyParity : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = TForm::Create<TForm1>(nullptr);
+        WindowDriver::Activate(*form);
+        // Once the window is shown, when its boxes have their sizes to copy.
+        upperStock = std::make_unique<WindowDriver::StockBox>(*form->Memo1);
+        lowerStock = std::make_unique<WindowDriver::StockBox>(*form->Memo2);
+    }
+
+    TMemo& BoxOf(Box box) { return box == Box::Upper ? *form->Memo1 : *form->Memo2; }
+
+    Outcome OnOurWindow(const Row& row)
+    {
+        // Set as a whole, which leaves no undo history behind.
+        WindowDriver::SetTextAsAssistiveTool(*form->Memo1,
+                                             row.box == Box::Upper ? UpperText : UpperForLower);
+        WindowDriver::Activate(*form);
+        TMemo& box = BoxOf(row.box);
+        TMemo& other = BoxOf(row.box == Box::Upper ? Box::Lower : Box::Upper);
+        box.SetFocus();
+        box.SetSelection(row.selStart, row.selLength);
+        WindowDriver::SetClipboard(ClipboardText);
+        for (const Step& step : row.steps)
+        {
+            if (const auto* press = std::get_if<Press>(&step))
+                WindowDriver::PressKey(press->key, press->modifiers);
+            else if (const auto* typed = std::get_if<std::u16string>(&step))
+                WindowDriver::Type(*typed);
+            else
+                WindowDriver::DoubleClickCharacter(box, std::get<DoubleClick>(step).index);
+        }
+        EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
+        return {box.Text(), box.SelStart(), box.SelLength(),
+                box.Focused()     ? Focus::ThisBox
+                : other.Focused() ? Focus::OtherBox
+                                  : Focus::Elsewhere,
+                WindowDriver::Clipboard()};
+    }
+
+    Outcome OnTheStockBox(const Row& row)
+    {
+        WindowDriver::StockBox& stock = row.box == Box::Upper ? *upperStock : *lowerStock;
+        stock.SetText(row.box == Box::Upper ? UpperText : LowerText);
+        stock.Activate();
+        stock.SetSelection(row.selStart, row.selLength);
+        WindowDriver::SetClipboard(ClipboardText);
+        for (const Step& step : row.steps)
+        {
+            if (const auto* press = std::get_if<Press>(&step))
+                WindowDriver::PressKey(press->key, press->modifiers);
+            else if (const auto* typed = std::get_if<std::u16string>(&step))
+                WindowDriver::Type(*typed);
+            else
+                stock.DoubleClickCharacter(std::get<DoubleClick>(step).index);
+        }
+        return WithCrLfBreaks({stock.Text(), stock.SelStart(), stock.SelLength(),
+                               stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
+                               WindowDriver::Clipboard()});
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<WindowDriver::StockBox> upperStock;
+    std::unique_ptr<WindowDriver::StockBox> lowerStock;
+};
+
+TEST_F(KeyParity, EveryChordDoesWhatThePlatformsOwnBoxDoes)
+{
+    for (const Row& row : Rows())
+    {
+        SCOPED_TRACE((row.box == Box::Upper ? "upper box, " : "lower box, ") + row.name);
+        const Outcome ours = OnOurWindow(row);
+        const std::optional<Outcome> instead =
+            row.specified
+                ? row.specified
+                : (!WindowDriver::StockBox::HasUndo ? row.withoutStockUndo : std::nullopt);
+        if (instead)
+            EXPECT_EQ(ours, *instead);
+        else
+            EXPECT_EQ(ours, OnTheStockBox(row));
+    }
+}
+
+} // namespace
