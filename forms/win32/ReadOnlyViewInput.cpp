@@ -113,19 +113,17 @@ void ReadOnlyView::ShowMenu(LPARAM screenPoint)
     // greyed out; its commands are the edit control's own.
     const SystemEditMenu words;
     HMENU menu = CreatePopupMenu();
-    const auto append = [&](UINT command, bool enabled, const wchar_t* fallback)
-    {
-        AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command,
-                    words.Label(command, fallback).c_str());
-    };
-    append(EM_UNDO, false, L"&Undo");
+    const auto append = [&](UINT command, bool enabled, const std::wstring& label)
+    { AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label.c_str()); };
+    // Undo is EM_UNDO in Wine's menu; the edit control answers WM_UNDO as well.
+    append(EM_UNDO, false, words.Label(EM_UNDO, words.Label(WM_UNDO, L"&Undo")));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    append(WM_CUT, false, L"Cu&t");
-    append(WM_COPY, !selection_.Empty(), L"&Copy");
-    append(WM_PASTE, false, L"&Paste");
-    append(WM_CLEAR, false, L"&Delete");
+    append(WM_CUT, false, words.Label(WM_CUT, L"Cu&t"));
+    append(WM_COPY, !selection_.Empty(), words.Label(WM_COPY, L"&Copy"));
+    append(WM_PASTE, false, words.Label(WM_PASTE, L"&Paste"));
+    append(WM_CLEAR, false, words.Label(WM_CLEAR, L"&Delete"));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    append(EM_SETSEL, !layout_.Text().empty(), L"Select &All");
+    append(EM_SETSEL, !layout_.Text().empty(), words.Label(EM_SETSEL, L"Select &All"));
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);

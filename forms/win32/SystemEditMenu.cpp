@@ -39,7 +39,7 @@ SystemEditMenu::~SystemEditMenu()
         DestroyMenu(menu_);
 }
 
-std::wstring SystemEditMenu::Label(UINT command, const wchar_t* fallback) const
+std::wstring SystemEditMenu::Label(UINT command, std::wstring fallback) const
 {
     HMENU popup = menu_ != nullptr ? GetSubMenu(menu_, 0) : nullptr;
     if (popup == nullptr)

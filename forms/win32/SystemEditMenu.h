@@ -15,8 +15,8 @@ public:
     SystemEditMenu& operator=(const SystemEditMenu&) = delete;
 
     // The label of the command (WM_COPY, EM_SETSEL for Select All, ...), with its mnemonic
-    // mark; fallback where the system has no such menu.
-    std::wstring Label(UINT command, const wchar_t* fallback) const;
+    // mark; fallback where the system's menu has no such command.
+    std::wstring Label(UINT command, std::wstring fallback) const;
 
 private:
     HMENU menu_ = nullptr;
