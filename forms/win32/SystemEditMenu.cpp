@@ -8,8 +8,8 @@ bool HasCommand(HMENU menu, UINT command)
     return GetMenuState(menu, command, MF_BYCOMMAND) != static_cast<UINT>(-1);
 }
 
-// user32 carries the edit control's menu under a number on Windows and under a name in Wine,
-// with other menus beside it: it is the one with Copy and Select All.
+// user32 carries the edit control's menu beside other menus, and not under the same name on
+// every system (Wine names it, Windows numbers it): it is the one with Copy and Select All.
 BOOL CALLBACK KeepEditMenu(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR found)
 {
     HMENU menu = LoadMenuW(module, name);
