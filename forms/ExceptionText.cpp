@@ -1,6 +1,7 @@
 #include "ExceptionText.h"
 
 #include "Classes.h"
+#include "Platform.h"
 
 #include <new>
 
@@ -65,12 +66,14 @@ std::string ApplicationTitle(std::string_view executablePath)
     std::string_view name =
         folderEnd == std::string_view::npos ? executablePath : executablePath.substr(folderEnd + 1);
     name = name.substr(0, name.find('.'));
+    if (name.empty())
+        return {};
 
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z')
-            title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    return title;
+    // The first character stays as it is, all of its bytes.
+    std::size_t firstEnd = 1;
+    while (firstEnd < name.size() && (static_cast<unsigned char>(name[firstEnd]) & 0xC0) == 0x80)
+        ++firstEnd;
+    return std::string(name.substr(0, firstEnd)) + Platform::LowerCase(name.substr(firstEnd));
 }
 
 bool IsAbort(const std::exception_ptr& exception)

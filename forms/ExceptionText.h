@@ -11,7 +11,8 @@
 std::string ExceptionMessage(const std::exception_ptr& exception);
 
 // The executable's file name without its folder, cut at its first full stop, with every
-// character after the first in lower case: "C:\Tools\KELVORN.EXE" gives "KELVORN" -> "Kelvorn".
+// character after the first in lower case, whatever its script: "C:\Tools\KELVORN.EXE" gives
+// "Kelvorn", "ÉCOLE.EXE" "École". UTF-8.
 std::string ApplicationTitle(std::string_view executablePath);
 
 // Whether the exception is one that ends an operation silently.

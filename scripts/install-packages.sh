@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a build needs, and nothing when they are all present.
+# Installs the Debian 12 packages that a build needs and the Chinese locale its tests use, and
+# nothing when they are all present.
 #   install-packages.sh linux    the GTK 3 program and its window tests
 #   install-packages.sh windows  the MinGW-w64 cross-builds and Wine to test them
 set -euo pipefail
@@ -10,10 +11,11 @@ linux_packages=(
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
+  locales
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest locales
 )
 
 wanted=()
@@ -30,11 +32,16 @@ for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The menus are tested in Chinese, on both systems: Wine takes its language from the host's.
+if ! locale -a | grep -qx 'zh_CN.utf8'; then
+  "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi

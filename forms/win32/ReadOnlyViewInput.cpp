@@ -1,4 +1,5 @@
 #include "ReadOnlyView.h"
+#include "SystemEditMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,17 +13,6 @@ bool Pressed(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
 }
-
-// The edit control's menu, with what a read-only box cannot do greyed out.
-enum MenuCommand : UINT
-{
-    MenuUndo = 1,
-    MenuCut,
-    MenuCopy,
-    MenuPaste,
-    MenuDelete,
-    MenuSelectAll,
-};
 
 std::optional<CaretKey> CaretKeyOf(WPARAM key)
 {
@@ -130,22 +120,27 @@ void ReadOnlyView::ShowMenu(LPARAM screenPoint)
         ClientToScreen(window_, &at);
     }
     SetFocus(window_);
+    // The edit control's menu in the system's words, with what a read-only box cannot do
+    // greyed out; its commands are the edit control's own.
+    const SystemEditMenu words;
     HMENU menu = CreatePopupMenu();
-    const UINT grey = MF_STRING | MF_GRAYED;
-    AppendMenuW(menu, grey, MenuUndo, L"&Undo");
+    const auto append = [&](UINT command, bool enabled, const std::wstring& label)
+    { AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label.c_str()); };
+    // Undo is EM_UNDO in Wine's menu; the edit control answers WM_UNDO as well.
+    append(EM_UNDO, false, words.Label(EM_UNDO, words.Label(WM_UNDO, L"&Undo")));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, grey, MenuCut, L"Cu&t");
-    AppendMenuW(menu, selection_.Empty() ? grey : MF_STRING, MenuCopy, L"&Copy");
-    AppendMenuW(menu, grey, MenuPaste, L"&Paste");
-    AppendMenuW(menu, grey, MenuDelete, L"&Delete");
+    append(WM_CUT, false, words.Label(WM_CUT, L"Cu&t"));
+    append(WM_COPY, !selection_.Empty(), words.Label(WM_COPY, L"&Copy"));
+    append(WM_PASTE, false, words.Label(WM_PASTE, L"&Paste"));
+    append(WM_CLEAR, false, words.Label(WM_CLEAR, L"&Delete"));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, layout_.Text().empty() ? grey : MF_STRING, MenuSelectAll, L"Select &All");
+    append(EM_SETSEL, !layout_.Text().empty(), words.Label(EM_SETSEL, L"Select &All"));
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    if (chosen == MenuCopy)
+    if (chosen == WM_COPY)
         Copy();
-    else if (chosen == MenuSelectAll)
+    else if (chosen == EM_SETSEL)
     {
         selection_.SelectAll(layout_);
         SelectionChanged();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Kelvorn through a screen reader's eyes: an AT-SPI client on a session bus of its own finds
-# both boxes, reads the lower one, and is told when it changes.
+# both boxes, reads the lower one, and is told when it changes; writing the upper one, as
+# assistive technology does, changes the lower one.
 #   accessibility_test.sh KELVORN    (needs DISPLAY, dbus-run-session, xdotool, python3-pyatspi)
 set -euo pipefail
 kelvorn=$1
@@ -29,4 +30,31 @@ check "lower box multi-line" "True" "$(fact 'lower multi-line')"
 check "lower box tells what changed" "object:text-changed:insert 32 4" "$(fact 'lower changes told')"
 check "lower box read after the change" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A\x41' \
   "$(fact 'lower text after typing')"
+
+written=$(/usr/bin/python3 "$here/write_upper_box.py" kelvorn "$window")
+step() { sed -n "s/^$1 $2: //p" <<<"$written"; }
+check "upper box set" "'a\\r\\nb\\n😀'" "$(step set upper)"
+check "lower box after the set" '\x61\x0D\x0A\x62\x0A\xF0\x9F\x98\x80' "$(step set lower)"
+check "line breaks inserted" "'a\\r\\n你\\n\\r\\nb\\n😀'" "$(step inserted upper)"
+check "lower box after the insertion" \
+  '\x61\x0D\x0A\xE4\xBD\xA0\x0A\x0D\x0A\x62\x0A\xF0\x9F\x98\x80' "$(step inserted lower)"
+check "appended after an emoji" "'a\\r\\n你\\n\\r\\nb\\n😀😀\\r\\n'" "$(step appended upper)"
+check "lower box after the append" \
+  '\x61\x0D\x0A\xE4\xBD\xA0\x0A\x0D\x0A\x62\x0A\xF0\x9F\x98\x80\xF0\x9F\x98\x80\x0D\x0A' \
+  "$(step appended lower)"
+# Takes 你, LF and the CR of a CR LF: the LF left behind stays bare.
+check "deleted across line breaks" "'a\\r\\n\\nb\\n😀😀\\r\\n'" "$(step deleted upper)"
+check "lower box after the deletion" \
+  '\x61\x0D\x0A\x0A\x62\x0A\xF0\x9F\x98\x80\xF0\x9F\x98\x80\x0D\x0A' "$(step deleted lower)"
+check "upper box emptied" "''" "$(step emptied upper)"
+check "lower box emptied" "" "$(step emptied lower)"
+# Undo may take back the write, the typed "A" or nothing; it must not take another character
+# for the "A" because the write moved it.
+undone=$(step undone upper)
+case "$undone" in
+  "'QQA'" | "'A'" | "'QQ'") whole=$undone ;;
+  *) whole="'QQA', 'A' or 'QQ'" ;;
+esac
+check "undo after a write takes back a whole edit" "$whole" "$undone"
+check "lower box after the undo" "$(step undone 'upper escaped')" "$(step undone lower)"
 report
