@@ -376,7 +376,9 @@ void EditableView::MenuPopulating(GtkTextView*, GtkWidget* menu, gpointer data)
     gtk_menu_shell_prepend(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
     for (const Item& item : items)
     {
-        GtkWidget* entry = gtk_menu_item_new_with_mnemonic(g_dgettext("gtk30", item.label));
+        // GTK translates Undo and Redo only as its stock labels.
+        GtkWidget* entry =
+            gtk_menu_item_new_with_mnemonic(g_dpgettext2("gtk30", "Stock label", item.label));
         gtk_widget_set_sensitive(entry, item.enabled);
         g_signal_connect(entry, "activate", G_CALLBACK(item.activate), &view);
         gtk_menu_shell_prepend(GTK_MENU_SHELL(menu), entry);

@@ -83,6 +83,8 @@ struct Row
     // box has no undo history.
     std::optional<Outcome> specified = std::nullopt;
     std::optional<Outcome> withoutStockUndo = std::nullopt;
+    // The text comes from the clipboard's owner, another program, after the key.
+    bool pastes = false;
 };
 
 // Three lines whose first and last are alike, so that moves between them keep their column
@@ -116,7 +118,14 @@ std::vector<Row> Rows()
         {"Ctrl+Backspace", Box::Upper, 11, 0, {Chord(Key::Backspace, Control)}},
         {"Delete", Box::Upper, 11, 0, {Chord(Key::Delete)}},
         {"Ctrl+Delete", Box::Upper, 11, 0, {Chord(Key::Delete, Control)}},
-        {"Shift+Insert pastes", Box::Upper, 11, 0, {Chord(Key::Insert, Shift)}},
+        {"Shift+Insert pastes",
+         Box::Upper,
+         11,
+         0,
+         {Chord(Key::Insert, Shift)},
+         std::nullopt,
+         std::nullopt,
+         true},
         {"Ctrl+Insert copies", Box::Upper, 9, 5, {Chord(Key::Insert, Control)}},
         {"Shift+Delete cuts", Box::Upper, 9, 5, {Chord(Key::Delete, Shift)}},
         {"typing over a selection", Box::Upper, 9, 5, {u"x"}},
@@ -264,6 +273,8 @@ protected:
             else
                 WindowDriver::DoubleClickCharacter(box, std::get<DoubleClick>(step).index);
         }
+        if (row.pastes)
+            WindowDriver::SettleUntil([&] { return box.Text() != UpperText; });
         EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
         return {box.Text(), box.SelStart(), box.SelLength(),
                 box.Focused()     ? Focus::ThisBox
@@ -288,6 +299,8 @@ protected:
             else
                 stock.DoubleClickCharacter(std::get<DoubleClick>(step).index);
         }
+        if (row.pastes)
+            WindowDriver::SettleUntil([&] { return stock.Text() != UpperText; });
         return WithCrLfBreaks({stock.Text(), stock.SelStart(), stock.SelLength(),
                                stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
                                WindowDriver::Clipboard()});

@@ -7,6 +7,7 @@
 #include "conversion/HexEscape.h"
 
 #include <chrono>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -202,6 +203,12 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
                      const_cast<gchar*>(target),
                      const_cast<gchar*>("-i"),
                      nullptr};
+    // The owner before may have offered the same bytes: the new one has taken over only once
+    // the owner has changed.
+    GdkDisplay* display = gdk_display_get_default();
+    const Atom selectionAtom = gdk_x11_get_xatom_by_name_for_display(display, selection);
+    const Window previousOwner =
+        XGetSelectionOwner(gdk_x11_display_get_xdisplay(display), selectionAtom);
     GPid pid = 0;
     gint input = -1;
     GError* error = nullptr;
@@ -233,6 +240,8 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
                 gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern(target, FALSE));
             // The same bytes, not only as many: the text before may have had that length.
             const bool ready =
+                XGetSelectionOwner(gdk_x11_display_get_xdisplay(display), selectionAtom) !=
+                    previousOwner &&
                 data != nullptr &&
                 std::string_view(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
                                  static_cast<std::size_t>(
