@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+class TForm;
+class TMemo;
+
 enum class Key
 {
     Enter,
@@ -50,9 +53,9 @@ namespace WindowDriver
 {
 
 // Makes the window the active one, so that keys reach it, and waits until it is shown.
-void Activate(class TForm& form);
+void Activate(TForm& form);
 // Whether the window is on the screen.
-bool IsShown(class TForm& form);
+bool IsShown(TForm& form);
 void PressKey(Key key, Modifiers modifiers = {});
 // Each character as one key press carrying that character.
 void Type(std::u16string_view text);
@@ -71,10 +74,20 @@ void SetClipboard(std::string_view bytes, ClipboardForm form = ClipboardForm::Te
 std::string Clipboard();
 // Writes the box as an assistive tool does, through the platform's accessibility or window
 // messages rather than keys: the whole text, or text inserted at a position (UTF-16 units).
-void SetTextAsAssistiveTool(class TMemo& memo, std::u16string_view text);
-void InsertTextAsAssistiveTool(class TMemo& memo, int position, std::u16string_view text);
+void SetTextAsAssistiveTool(TMemo& memo, std::u16string_view text);
+void InsertTextAsAssistiveTool(TMemo& memo, int position, std::u16string_view text);
 // Double-clicks the character at index (UTF-16 units) of the box with the pointer.
-void DoubleClickCharacter(class TMemo& memo, int index);
+void DoubleClickCharacter(TMemo& memo, int index);
+// Whether the character at index stands in sight in the box, where the pointer can reach it.
+bool CharacterInSight(TMemo& memo, int index);
+// A click on the character at index, with Shift held when extend, to place the caret there or
+// to select up to it.
+void ClickCharacter(TMemo& memo, int index, bool extend);
+// The button pressed on one character and let go on another, selecting between them.
+void DragBetweenCharacters(TMemo& memo, int from, int to);
+// Whether the upper box can undo every edit, one after another: GTK's can; the edit control
+// undoes only the last.
+extern const bool UpperBoxUndoesEveryEdit;
 // Lets the window handle everything that is waiting.
 void Settle();
 // Lets the window run until condition holds, for work that waits on another program; false
@@ -108,7 +121,7 @@ void CloseNextMenu(std::vector<MenuItemSeen>& items);
 class StockBox
 {
 public:
-    explicit StockBox(const class TMemo& like);
+    explicit StockBox(const TMemo& like);
     ~StockBox();
     StockBox(const StockBox&) = delete;
     StockBox& operator=(const StockBox&) = delete;

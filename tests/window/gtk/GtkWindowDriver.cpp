@@ -9,6 +9,7 @@
 #include <chrono>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -132,6 +133,8 @@ void WindowDriver::Activate(TForm& form)
         "the window to become active");
     Settle();
 }
+
+const bool WindowDriver::UpperBoxUndoesEveryEdit = true;
 
 bool WindowDriver::IsShown(TForm& form)
 {
@@ -423,8 +426,10 @@ void GtkDriver::MovePointer(const std::string& xdotoolActions)
 namespace
 {
 
-// Through the box's accessible text, which tells where each character stands on the screen.
-void DoubleClickCharacterOf(GtkWidget* box, std::string_view utf8, int index)
+// Through the box's accessible text, which tells where each character stands on the screen:
+// the middle of the character's first half, where a click lands on it rather than after it.
+// Nothing when the character is outside the part of the box in sight.
+std::optional<GdkPoint> CharacterPoint(GtkWidget* box, std::string_view utf8, int index)
 {
     AtkObject* accessible = gtk_widget_get_accessible(box);
     if (!ATK_IS_TEXT(accessible))
@@ -435,15 +440,73 @@ void DoubleClickCharacterOf(GtkWidget* box, std::string_view utf8, int index)
     int height = 0;
     atk_text_get_character_extents(ATK_TEXT(accessible), CharacterCount(utf8, index), &x, &y,
                                    &width, &height, ATK_XY_SCREEN);
-    GtkDriver::MovePointer("mousemove " + std::to_string(x + std::max(1, width / 4)) + " " +
-                           std::to_string(y + height / 2) + " click --repeat 2 --delay 30 1");
+    const GdkPoint point{x + std::max(1, width / 4), y + height / 2};
+    // What is in sight is the scrolled window's inside.
+    GtkWidget* scrolled = gtk_widget_get_parent(box);
+    GtkWidget* toplevel = gtk_widget_get_toplevel(scrolled);
+    int left = 0;
+    int top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(toplevel), &left, &top);
+    int x0 = 0;
+    int y0 = 0;
+    gtk_widget_translate_coordinates(scrolled, toplevel, 0, 0, &x0, &y0);
+    left += x0;
+    top += y0;
+    if (height == 0 || point.x < left || point.y < top ||
+        point.x >= left + gtk_widget_get_allocated_width(scrolled) ||
+        point.y >= top + gtk_widget_get_allocated_height(scrolled))
+        return std::nullopt;
+    return point;
+}
+
+GdkPoint PointOrThrow(GtkWidget* box, std::string_view utf8, int index)
+{
+    if (const std::optional<GdkPoint> point = CharacterPoint(box, utf8, index))
+        return *point;
+    throw std::out_of_range("the character is not in sight");
+}
+
+std::string MoveAction(GdkPoint point)
+{
+    return "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+void DoubleClickCharacterOf(GtkWidget* box, std::string_view utf8, int index)
+{
+    GtkDriver::MovePointer(MoveAction(PointOrThrow(box, utf8, index)) +
+                           " click --repeat 2 --delay 30 1");
+}
+
+GtkWidget* ViewOf(TMemo& memo)
+{
+    return memo.NativeControl().View().Widget();
 }
 
 } // namespace
 
+bool WindowDriver::CharacterInSight(TMemo& memo, int index)
+{
+    return CharacterPoint(ViewOf(memo), TextToUtf8(memo.Text()), index).has_value();
+}
+
+void WindowDriver::ClickCharacter(TMemo& memo, int index, bool extend)
+{
+    const std::string move = MoveAction(PointOrThrow(ViewOf(memo), TextToUtf8(memo.Text()), index));
+    GtkDriver::MovePointer(extend ? move + " keydown shift click 1 keyup shift"
+                                  : move + " click 1");
+}
+
+void WindowDriver::DragBetweenCharacters(TMemo& memo, int from, int to)
+{
+    const std::string utf8 = TextToUtf8(memo.Text());
+    GtkDriver::MovePointer(
+        MoveAction(PointOrThrow(ViewOf(memo), utf8, from)) + " mousedown 1 sleep 0.05 " +
+        MoveAction(PointOrThrow(ViewOf(memo), utf8, to)) + " sleep 0.05 mouseup 1");
+}
+
 void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
 {
-    DoubleClickCharacterOf(memo.NativeControl().View().Widget(), TextToUtf8(memo.Text()), index);
+    DoubleClickCharacterOf(ViewOf(memo), TextToUtf8(memo.Text()), index);
 }
 
 struct WindowDriver::StockBox::Native

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -131,6 +132,8 @@ void WindowDriver::Activate(TForm& form)
         throw std::runtime_error("the window did not become active");
     Settle();
 }
+
+const bool WindowDriver::UpperBoxUndoesEveryEdit = false;
 
 bool WindowDriver::IsShown(TForm& form)
 {
@@ -394,33 +397,33 @@ void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
 namespace
 {
 
-// The pointer, through the system's input queue: a move to the point and two clicks.
-void DoubleClickAt(HWND window, POINT point)
+INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x;
+    input.mi.dy = y;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// A move of the pointer to a point of the window, through the system's input queue.
+INPUT MoveTo(HWND window, POINT point)
 {
     ClientToScreen(window, &point);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    auto mouse = [](DWORD flags, LONG x = 0, LONG y = 0)
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = x;
-        input.mi.dy = y;
-        input.mi.dwFlags = flags;
-        return input;
-    };
-    Send({mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x * 65535 / (width - 1),
-                point.y * 65535 / (height - 1)),
-          mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP), mouse(MOUSEEVENTF_LEFTDOWN),
-          mouse(MOUSEEVENTF_LEFTUP)});
+    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x * 65535 / (width - 1),
+                      point.y * 65535 / (height - 1));
 }
 
-// The middle of the character's first half, where a click lands on it rather than after it.
-void DoubleClickCharacterOf(HWND box, int index)
+// The middle of the character's first half, where a click lands on it rather than after it;
+// nothing when it is not in sight.
+std::optional<POINT> CharacterPoint(HWND box, int index)
 {
     const LRESULT corner = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
     if (corner == -1)
-        throw std::out_of_range("no character there");
+        return std::nullopt;
     TEXTMETRICW metrics{};
     const HDC dc = GetDC(box);
     const HGDIOBJ previous =
@@ -428,11 +431,55 @@ void DoubleClickCharacterOf(HWND box, int index)
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
     ReleaseDC(box, dc);
-    DoubleClickAt(box, {static_cast<short>(LOWORD(corner)) + 1,
-                        static_cast<short>(HIWORD(corner)) + metrics.tmHeight / 2});
+    const POINT point{static_cast<short>(LOWORD(corner)) + 1,
+                      static_cast<short>(HIWORD(corner)) + metrics.tmHeight / 2};
+    RECT client;
+    GetClientRect(box, &client);
+    if (!PtInRect(&client, point))
+        return std::nullopt;
+    return point;
+}
+
+POINT PointOrThrow(HWND box, int index)
+{
+    if (const std::optional<POINT> point = CharacterPoint(box, index))
+        return *point;
+    throw std::out_of_range("the character is not in sight");
+}
+
+void DoubleClickCharacterOf(HWND box, int index)
+{
+    Send({MoveTo(box, PointOrThrow(box, index)), MouseInput(MOUSEEVENTF_LEFTDOWN),
+          MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
+          MouseInput(MOUSEEVENTF_LEFTUP)});
 }
 
 } // namespace
+
+bool WindowDriver::CharacterInSight(TMemo& memo, int index)
+{
+    return CharacterPoint(memo.NativeControl().edit, index).has_value();
+}
+
+void WindowDriver::ClickCharacter(TMemo& memo, int index, bool extend)
+{
+    const HWND box = memo.NativeControl().edit;
+    std::vector<INPUT> inputs{MoveTo(box, PointOrThrow(box, index))};
+    if (extend)
+        inputs.push_back(KeyInput({VK_SHIFT}, false));
+    inputs.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN));
+    inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP));
+    if (extend)
+        inputs.push_back(KeyInput({VK_SHIFT}, true));
+    Send(std::move(inputs));
+}
+
+void WindowDriver::DragBetweenCharacters(TMemo& memo, int from, int to)
+{
+    const HWND box = memo.NativeControl().edit;
+    Send({MoveTo(box, PointOrThrow(box, from)), MouseInput(MOUSEEVENTF_LEFTDOWN),
+          MoveTo(box, PointOrThrow(box, to)), MouseInput(MOUSEEVENTF_LEFTUP)});
+}
 
 void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
 {
