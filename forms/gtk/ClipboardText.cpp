@@ -1,6 +1,7 @@
 #include "ClipboardText.h"
 
 #include "GObjectPtr.h"
+#include "forms/Forms.h"
 
 #include <memory>
 
@@ -14,6 +15,11 @@ constexpr const char* TextTargets[] = {
 };
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
+bool IsUtf8Type(std::string_view type)
+{
+    return type == "UTF8_STRING" || type == "text/plain;charset=utf-8";
+}
 
 std::string FromUtf8(std::string_view bytes)
 {
@@ -87,12 +93,23 @@ void ContentsReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data)
             Ask(std::move(request));
         return;
     }
-    GMemoryPtr<gchar> type(gdk_atom_name(gtk_selection_data_get_data_type(selection)));
-    const std::string text = SelectionTextAsUtf8(
-        gdk_display_get_default(), type.get(), gtk_selection_data_get_format(selection),
-        {reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
-         static_cast<std::size_t>(length)});
-    request->received(request->widget.get(), text);
+    const GMemoryPtr<gchar> type(gdk_atom_name(gtk_selection_data_get_data_type(selection)));
+    const std::string_view bytes(
+        reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
+        static_cast<std::size_t>(length));
+    // A text as large as memory allows must not be copied on its way in when it is already
+    // what the box takes; a copy that cannot be made is reported, not thrown into GTK.
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            if (IsUtf8Type(type.get()) &&
+                g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+                return request->received(request->widget.get(), bytes);
+            request->received(request->widget.get(),
+                              SelectionTextAsUtf8(gdk_display_get_default(), type.get(),
+                                                  gtk_selection_data_get_format(selection), bytes));
+        },
+        nullptr);
 }
 
 void Ask(std::unique_ptr<Request> request)
@@ -107,7 +124,7 @@ void Ask(std::unique_ptr<Request> request)
 std::string SelectionTextAsUtf8(GdkDisplay* display, std::string_view type, int format,
                                 std::string_view bytes)
 {
-    if (type == "UTF8_STRING" || type == "text/plain;charset=utf-8")
+    if (IsUtf8Type(type))
         return FromUtf8(bytes);
     if (type == "STRING" || type == "text/plain")
         return FromLatin1(bytes);

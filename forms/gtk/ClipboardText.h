@@ -19,5 +19,5 @@ bool IsTextType(std::string_view type);
 // those it offers, and hands it to
 // received as UTF-8, with widget, which is kept alive until then. received is not called when
 // the owner offers no text or does not answer.
-using TextReceived = void (*)(GtkWidget* widget, const std::string& utf8);
+using TextReceived = void (*)(GtkWidget* widget, std::string_view utf8);
 void RequestSelectionText(GtkWidget* widget, GdkAtom selection, TextReceived received);

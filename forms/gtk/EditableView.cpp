@@ -4,9 +4,11 @@
 #include "ClipboardText.h"
 #include "GObjectPtr.h"
 #include "MemoNative.h"
+#include "PasteRoom.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
 #include "forms/EditHistory.h"
+#include "forms/Forms.h"
 
 #include <new>
 #include <utility>
@@ -44,9 +46,9 @@ private:
     static void UserActionEnded(GtkTextBuffer*, gpointer data);
     static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
     static void PasteRequested(GtkTextView* view, gpointer data);
-    static void PasteReceived(GtkWidget* textView, const std::string& utf8);
+    static void PasteReceived(GtkWidget* textView, std::string_view utf8);
     static gboolean ButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data);
-    static void PrimaryPasteReceived(GtkWidget* textView, const std::string& utf8);
+    static void PrimaryPasteReceived(GtkWidget* textView, std::string_view utf8);
     static void DataDropped(GtkWidget*, GdkDragContext* context, gint x, gint y,
                             GtkSelectionData* selection, guint, guint time, gpointer data);
 
@@ -54,6 +56,7 @@ private:
     GMemoryPtr<gchar> Utf8Text() const;
     // Replaces the selection with text as one user action, as typing would.
     void InsertAsUser(std::string_view utf8);
+    void Paste(std::string_view utf8);
     // Applies what the history gives back, as one change, without recording it.
     void Apply(const EditGroup& edits);
     // Records in the history. It runs inside GTK's change of the buffer, where an exception
@@ -226,10 +229,22 @@ void EditableView::PasteRequested(GtkTextView* textView, gpointer)
         RequestSelectionText(GTK_WIDGET(textView), GDK_SELECTION_CLIPBOARD, PasteReceived);
 }
 
-void EditableView::PasteReceived(GtkWidget* textView, const std::string& utf8)
+void EditableView::PasteReceived(GtkWidget* textView, std::string_view utf8)
 {
     if (auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView), "memo")))
-        view->InsertAsUser(utf8);
+        view->Paste(utf8);
+}
+
+// A paste too large for the memory left is refused and reported, before GTK takes it.
+void EditableView::Paste(std::string_view utf8)
+{
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            EnsureRoomForPaste(utf8);
+            InsertAsUser(utf8);
+        },
+        &owner_);
 }
 
 // A middle click pastes the primary selection where it falls, as GTK's own does: over the
@@ -257,7 +272,7 @@ gboolean EditableView::ButtonPressed(GtkWidget*, GdkEventButton* event, gpointer
     return TRUE;
 }
 
-void EditableView::PrimaryPasteReceived(GtkWidget* textView, const std::string& utf8)
+void EditableView::PrimaryPasteReceived(GtkWidget* textView, std::string_view utf8)
 {
     auto* view = static_cast<EditableView*>(g_object_get_data(G_OBJECT(textView), "memo"));
     if (view == nullptr)
@@ -271,7 +286,7 @@ void EditableView::PrimaryPasteReceived(GtkWidget* textView, const std::string& 
         (gtk_text_iter_in_range(&point, &start, &end) || gtk_text_iter_equal(&point, &end));
     if (!intoSelection)
         gtk_text_buffer_place_cursor(view->buffer_, &point);
-    view->InsertAsUser(utf8);
+    view->Paste(utf8);
 }
 
 // GTK's own drop reads text through its conversions, which turn every CR LF and CR into LF:
@@ -299,6 +314,16 @@ void EditableView::DataDropped(GtkWidget* widget, GdkDragContext* context, gint 
         gtk_widget_get_display(widget), type.get(), gtk_selection_data_get_format(selection),
         {reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
          static_cast<std::size_t>(length)});
+    bool room = false;
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            EnsureRoomForPaste(text);
+            room = true;
+        },
+        &view.owner_);
+    if (!room)
+        return gtk_drag_finish(context, FALSE, FALSE, time);
     gtk_text_buffer_begin_user_action(view.buffer_);
     gtk_text_buffer_insert_interactive(view.buffer_, &point, text.data(),
                                        static_cast<gint>(text.size()), editable);

@@ -292,10 +292,22 @@ std::optional<Failure> RunSteps(const std::vector<UserStep>& steps)
     return std::nullopt;
 }
 
-// The fewest steps that still fail, by taking out ever smaller runs of them while the rest
-// fails; bounded, since each try is a run of its own.
+// The fewest steps that still fail: first the shortest tail of the run that fails on its own,
+// then ever smaller runs of steps taken out while the rest fails. Bounded, since each try is a
+// run of its own.
 std::vector<UserStep> Shortest(std::vector<UserStep> steps)
 {
+    for (const std::size_t tail : {20, 100, 500})
+        if (tail < steps.size())
+        {
+            std::vector<UserStep> last(steps.end() - static_cast<std::ptrdiff_t>(tail),
+                                       steps.end());
+            if (RunSteps(last))
+            {
+                steps = std::move(last);
+                break;
+            }
+        }
     int tries = 0;
     for (std::size_t chunk = steps.size() / 2; chunk >= 1 && tries < 80; chunk /= 2)
         for (std::size_t at = 0; at < steps.size() && tries < 80;)
