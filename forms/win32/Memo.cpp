@@ -1,6 +1,7 @@
 #include "FormNative.h"
 #include "MemoNative.h"
 #include "ReadOnlyView.h"
+#include "SurrogatePairs.h"
 #include "Wide.h"
 
 #include <commctrl.h>
@@ -61,6 +62,21 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMPOSITION_SETTLED:
         native.CompositionSettled();
         return 0;
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    {
+        if (message == WM_KEYDOWN)
+            SelectPairToBeDeleted(edit, wParam);
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        const LRESULT handled = DefSubclassProc(edit, message, wParam, lParam);
+        StepOutOfPair(edit, message == WM_KEYDOWN && wParam == VK_RIGHT, start, end);
+        return handled;
+    }
     case WM_SETTEXT:
     {
         // A multi-line edit control reports no change for a text set as a whole, which is how

@@ -55,6 +55,22 @@ std::optional<std::u16string> TextOfBytes(const std::string& bytes)
     return text;
 }
 
+// Nothing the user does here makes half a character: every typed and offered text is whole.
+bool HasHalfAPair(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        const bool lowFollows =
+            i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (low || (high && !lowFollows))
+            return true;
+        i += high ? 1 : 0;
+    }
+    return false;
+}
+
 bool HasControls(std::u16string_view text)
 {
     for (const char16_t c : text)
@@ -92,6 +108,8 @@ public:
         const std::u16string upper = Upper().Text();
         if (Lower().Text() != EscapesOf(upper))
             return "the lower box does not hold the escapes of \"" + TextToUtf8(upper) + "\"";
+        if (HasHalfAPair(upper))
+            return "the upper box holds half a character: \"" + TextToUtf8(upper) + "\"";
         if (expected && upper != *expected)
             return "the upper box holds \"" + TextToUtf8(upper) + "\" instead of \"" +
                    TextToUtf8(*expected) + "\"";
@@ -370,11 +388,15 @@ TEST(RandomUser, KeepsTheBoxesInStepWhateverTheUserDoes)
     for (const UserStep& step : shortest)
         list += Describe(step) + "\n";
     std::ofstream("random-user-failure.txt") << list;
+    const std::optional<Failure> again = RunSteps(shortest);
     ADD_FAILURE() << (replay != nullptr ? std::string("replay of ") + replay
                                         : "seed " + std::to_string(seed))
                   << ", step " << failure->step + 1 << ": " << failure->what << "\n"
-                  << "cut down to " << shortest.size()
-                  << " steps, in random-user-failure.txt for KELVORN_RANDOM_USER_REPLAY:\n"
+                  << "cut down to " << shortest.size() << " steps"
+                  << (again ? ", which fail at step " + std::to_string(again->step + 1) + ": " +
+                                  again->what
+                            : std::string(", which no longer fail"))
+                  << "; in random-user-failure.txt for KELVORN_RANDOM_USER_REPLAY:\n"
                   << list;
 }
 

@@ -84,6 +84,26 @@ TEST_F(MainWindow, BackspaceAfterALineBreakRemovesCrAndLf)
     EXPECT_EQ(Memo2().Text(), u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD");
 }
 
+// A character outside the Basic Multilingual Plane is two code units, but one character to the
+// caret and to the delete keys: no key leaves half of it behind.
+TEST_F(MainWindow, CaretAndDeleteKeysTakeASurrogatePairWhole)
+{
+    WindowDriver::Type(u"😀");
+    WindowDriver::PressKey(Key::Backspace);
+    EXPECT_EQ(Memo1().Text(), InitialText);
+
+    WindowDriver::Type(u"😀");
+    WindowDriver::PressKey(Key::Left);
+    EXPECT_EQ(Memo1().SelStart(), 4);
+    WindowDriver::PressKey(Key::Delete);
+    EXPECT_EQ(Memo1().Text(), InitialText);
+
+    WindowDriver::Type(u"😀");
+    WindowDriver::PressKey(Key::Left, {.shift = true});
+    EXPECT_EQ(Memo1().SelLength(), 2);
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\xF0\\x9F\\x98\\x80");
+}
+
 TEST_F(MainWindow, PastedLineBreaksStayAsTheyWere)
 {
     WindowDriver::SetClipboard("a\nb\rc\r\n");
