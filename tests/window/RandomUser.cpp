@@ -151,8 +151,8 @@ std::vector<UserStep> RandomSteps(std::uint64_t seed, int count)
                 for (std::size_t line = 0; line < 400; ++line)
                     step.text += u"The quick brown fox jumps over the lazy dog.\r\n";
             else
-                step.text =
-                    std::u16string(OfferedTexts[choice].begin(), OfferedTexts[choice].end());
+                for (const char byte : OfferedTexts[choice])
+                    step.text += static_cast<char16_t>(static_cast<unsigned char>(byte));
             break;
         }
         case UserStep::Kind::Click:

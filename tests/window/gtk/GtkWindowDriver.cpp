@@ -7,7 +7,6 @@
 #include "conversion/HexEscape.h"
 
 #include <chrono>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <optional>
 #include <stdexcept>
@@ -206,12 +205,11 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
                      const_cast<gchar*>(target),
                      const_cast<gchar*>("-i"),
                      nullptr};
-    // The owner before may have offered the same bytes: the new one has taken over only once
-    // the owner has changed.
-    GdkDisplay* display = gdk_display_get_default();
-    const Atom selectionAtom = gdk_x11_get_xatom_by_name_for_display(display, selection);
-    const Window previousOwner =
-        XGetSelectionOwner(gdk_x11_display_get_xdisplay(display), selectionAtom);
+    // The owner before may have offered the same bytes, and xclip takes the selection some time
+    // after it starts: the test holds the selection with other text meanwhile, so that the
+    // bytes come back only once xclip has it.
+    GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
+    gtk_clipboard_set_text(clipboard, "(no text offered yet)", -1);
     GPid pid = 0;
     gint input = -1;
     GError* error = nullptr;
@@ -235,7 +233,6 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
     }
     close(input);
     g_spawn_close_pid(pid);
-    GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
     WaitUntil(
         [&]
         {
@@ -243,8 +240,6 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
                 gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern(target, FALSE));
             // The same bytes, not only as many: the text before may have had that length.
             const bool ready =
-                XGetSelectionOwner(gdk_x11_display_get_xdisplay(display), selectionAtom) !=
-                    previousOwner &&
                 data != nullptr &&
                 std::string_view(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
                                  static_cast<std::size_t>(
