@@ -101,6 +101,13 @@ TEST_F(MainWindow, CaretAndDeleteKeysTakeASurrogatePairWhole)
     WindowDriver::Type(u"😀");
     WindowDriver::PressKey(Key::Left, {.shift = true});
     EXPECT_EQ(Memo1().SelLength(), 2);
+    WindowDriver::PressKey(Key::Right);
+
+    // Typed before other text and undone, the pair goes whole.
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    WindowDriver::Type(u"😀");
+    WindowDriver::PressKey(Key::Z, {.control = true});
+    EXPECT_EQ(Memo1().Text(), InitialText + u"😀");
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\xF0\\x9F\\x98\\x80");
 }
 
