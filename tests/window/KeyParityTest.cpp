@@ -10,6 +10,7 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -253,6 +254,25 @@ protected:
 
     TMemo& BoxOf(Box box) { return box == Box::Upper ? *form->Memo1 : *form->Memo2; }
 
+    // The row's steps on a box with the clipboard as the row starts, and the wait for what a
+    // paste brings.
+    static void Perform(const Row& row, const std::function<void(int index)>& doubleClick,
+                        const std::function<std::u16string()>& text)
+    {
+        WindowDriver::SetClipboard(ClipboardText);
+        for (const Step& step : row.steps)
+        {
+            if (const auto* press = std::get_if<Press>(&step))
+                WindowDriver::PressKey(press->key, press->modifiers);
+            else if (const auto* typed = std::get_if<std::u16string>(&step))
+                WindowDriver::Type(*typed);
+            else
+                doubleClick(std::get<DoubleClick>(step).index);
+        }
+        if (row.pastes)
+            WindowDriver::SettleUntil([&] { return text() != UpperText; });
+    }
+
     Outcome OnOurWindow(const Row& row)
     {
         // Set as a whole, which leaves no undo history behind.
@@ -263,18 +283,9 @@ protected:
         TMemo& other = BoxOf(row.box == Box::Upper ? Box::Lower : Box::Upper);
         box.SetFocus();
         box.SetSelection(row.selStart, row.selLength);
-        WindowDriver::SetClipboard(ClipboardText);
-        for (const Step& step : row.steps)
-        {
-            if (const auto* press = std::get_if<Press>(&step))
-                WindowDriver::PressKey(press->key, press->modifiers);
-            else if (const auto* typed = std::get_if<std::u16string>(&step))
-                WindowDriver::Type(*typed);
-            else
-                WindowDriver::DoubleClickCharacter(box, std::get<DoubleClick>(step).index);
-        }
-        if (row.pastes)
-            WindowDriver::SettleUntil([&] { return box.Text() != UpperText; });
+        Perform(
+            row, [&](int index) { WindowDriver::DoubleClickCharacter(box, index); },
+            [&] { return box.Text(); });
         EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
         return {box.Text(), box.SelStart(), box.SelLength(),
                 box.Focused()     ? Focus::ThisBox
@@ -289,18 +300,9 @@ protected:
         stock.SetText(row.box == Box::Upper ? UpperText : LowerText);
         stock.Activate();
         stock.SetSelection(row.selStart, row.selLength);
-        WindowDriver::SetClipboard(ClipboardText);
-        for (const Step& step : row.steps)
-        {
-            if (const auto* press = std::get_if<Press>(&step))
-                WindowDriver::PressKey(press->key, press->modifiers);
-            else if (const auto* typed = std::get_if<std::u16string>(&step))
-                WindowDriver::Type(*typed);
-            else
-                stock.DoubleClickCharacter(std::get<DoubleClick>(step).index);
-        }
-        if (row.pastes)
-            WindowDriver::SettleUntil([&] { return stock.Text() != UpperText; });
+        Perform(
+            row, [&](int index) { stock.DoubleClickCharacter(index); },
+            [&] { return stock.Text(); });
         return WithCrLfBreaks({stock.Text(), stock.SelStart(), stock.SelLength(),
                                stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
                                WindowDriver::Clipboard()});
