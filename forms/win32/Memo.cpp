@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <string>
+#include <utility>
 
 TMemo* MemoOf(HWND control)
 {
@@ -62,6 +63,10 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMPOSITION_SETTLED:
         native.CompositionSettled();
         return 0;
+    case WM_CHAR:
+        if (native.TypedUnit(static_cast<wchar_t>(wParam)))
+            return 0;
+        break;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -147,8 +152,36 @@ void TMemo::Native::Restyle()
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
     composition = Composition::None;
     changedWhileComposing = false;
+    pendingHighSurrogate = L'\0';
     if (!isView)
         SetWindowSubclass(edit, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// A character beyond the Basic Multilingual Plane comes as two WM_CHARs. The edit control would
+// take each half as a character of its own: a change, and an undo step, with half a character
+// in the text. The first half waits for the second, and both go in as one.
+bool TMemo::Native::TypedUnit(wchar_t unit)
+{
+    if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0)
+        return false;
+    const wchar_t high = std::exchange(pendingHighSurrogate, L'\0');
+    if (IS_HIGH_SURROGATE(unit))
+    {
+        if (high != L'\0')
+            DefSubclassProc(edit, WM_CHAR, high, 0);
+        pendingHighSurrogate = unit;
+        return true;
+    }
+    if (high == L'\0')
+        return false;
+    if (!IS_LOW_SURROGATE(unit))
+    {
+        DefSubclassProc(edit, WM_CHAR, high, 0);
+        return false;
+    }
+    const wchar_t pair[] = {high, unit, L'\0'};
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+    return true;
 }
 
 void TMemo::Native::TextChanged()

@@ -22,6 +22,8 @@ struct TMemo::Native
     // composition stands in the text; the memo reports one change when the composed text has
     // gone in, after the composition ends.
     void TextChanged();
+    // Whether the memo took a typed code unit itself, keeping a surrogate pair together.
+    bool TypedUnit(wchar_t unit);
     void CompositionStarted();
     void CompositionEnded();
     void CompositionSettled();
@@ -42,6 +44,7 @@ struct TMemo::Native
         Ending,
     } composition = Composition::None;
     bool changedWhileComposing = false;
+    wchar_t pendingHighSurrogate = L'\0';
 };
 
 TMemo* MemoOf(HWND control);

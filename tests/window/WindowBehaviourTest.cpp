@@ -88,7 +88,17 @@ TEST_F(MainWindow, BackspaceAfterALineBreakRemovesCrAndLf)
 // caret and to the delete keys: no key leaves half of it behind.
 TEST_F(MainWindow, CaretAndDeleteKeysTakeASurrogatePairWhole)
 {
+    // Typed, it goes in whole: one change, never half a character in the box.
+    int changes = 0;
+    Memo1().OnChange = [&](TObject* Sender)
+    {
+        ++changes;
+        EXPECT_EQ(Memo1().Text().find(u'\xFFFD'), std::u16string::npos);
+        form->Memo1Change(Sender);
+    };
     WindowDriver::Type(u"😀");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\xF0\\x9F\\x98\\x80");
     WindowDriver::PressKey(Key::Backspace);
     EXPECT_EQ(Memo1().Text(), InitialText);
 
