@@ -42,6 +42,7 @@ private:
                               gpointer data);
     static void RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data);
     static void MenuPopulating(GtkTextView*, GtkWidget* menu, gpointer data);
+    static void MarkSet(GtkTextBuffer*, GtkTextIter* location, GtkTextMark* mark, gpointer data);
     static void UserActionBegan(GtkTextBuffer*, gpointer data);
     static void UserActionEnded(GtkTextBuffer*, gpointer data);
     static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
@@ -83,6 +84,8 @@ private:
     bool inUserAction_ = false;
     bool changedInUserAction_ = false;
     bool applyingHistory_ = false;
+    // Where the caret stood, to tell which way it was moved.
+    int caretOffset_ = 0;
 };
 
 constexpr const char* HideSelectionClass = "hide-selection";
@@ -100,8 +103,12 @@ bool IsEnter(guint keyval)
 EditableView::EditableView(TMemo& owner) : owner_(owner)
 {
     // Held until this is destroyed, whatever the scrolled window does with it.
-    view_ = GTK_TEXT_VIEW(g_object_ref_sink(gtk_text_view_new()));
-    buffer_ = gtk_text_view_get_buffer(view_);
+    // The buffer is the view's from the start, but the caret's guard must hear of every move
+    // before the view does.
+    const GObjectPtr<GtkTextBuffer> buffer(gtk_text_buffer_new(nullptr));
+    buffer_ = buffer.get();
+    g_signal_connect(buffer_, "mark-set", G_CALLBACK(MarkSet), this);
+    view_ = GTK_TEXT_VIEW(g_object_ref_sink(gtk_text_view_new_with_buffer(buffer_)));
     g_object_set_data(G_OBJECT(view_), "memo", this);
 
     g_signal_connect(buffer_, "changed", G_CALLBACK(BufferChanged), this);
@@ -176,6 +183,37 @@ void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter
                                   static_cast<std::size_t>(gtk_text_iter_get_offset(start)),
                                   text.get()});
         });
+}
+
+// GTK 3's text view moves the caret into the middle of a CR LF that ends an empty line, where
+// typing would split the line break in two (and Pango is asked for a place past the line's
+// end). The caret goes on to the near side of the pair instead, the way it was moving, and the
+// view hears only of that.
+void EditableView::MarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark,
+                           gpointer data)
+{
+    EditableView& view = ViewOf(data);
+    if (mark != gtk_text_buffer_get_insert(buffer))
+        return;
+    const int offset = gtk_text_iter_get_offset(location);
+    GtkTextIter before = *location;
+    if (gtk_text_iter_get_char(location) != '\n' || !gtk_text_iter_backward_char(&before) ||
+        gtk_text_iter_get_char(&before) != '\r')
+    {
+        view.caretOffset_ = offset;
+        return;
+    }
+    GtkTextIter outside = *location;
+    if (offset < view.caretOffset_)
+        outside = before;
+    else
+        gtk_text_iter_forward_char(&outside);
+    g_signal_stop_emission_by_name(buffer, "mark-set");
+    GtkTextIter bound;
+    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+    if (gtk_text_iter_equal(&bound, location))
+        bound = outside;
+    gtk_text_buffer_select_range(buffer, &outside, &bound);
 }
 
 void EditableView::UserActionBegan(GtkTextBuffer*, gpointer data)

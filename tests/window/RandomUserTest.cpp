@@ -84,6 +84,7 @@ class Run
 public:
     Run() : form_(TForm::Create<TForm1>(nullptr))
     {
+        WindowDriver::TakeToolkitComplaints();
         WindowDriver::Activate(*form_);
         elsewhere_ = std::make_unique<WindowDriver::StockBox>(*form_->Memo1);
         WindowDriver::Activate(*form_);
@@ -108,6 +109,9 @@ public:
         const std::u16string upper = Upper().Text();
         if (Lower().Text() != EscapesOf(upper))
             return "the lower box does not hold the escapes of \"" + TextToUtf8(upper) + "\"";
+        if (const std::string complaints = WindowDriver::TakeToolkitComplaints();
+            !complaints.empty())
+            return "the toolkit complained: " + complaints;
         if (HasHalfAPair(upper))
             return "the upper box holds half a character: \"" + TextToUtf8(upper) + "\"";
         if (expected && upper != *expected)

@@ -121,6 +121,31 @@ TEST_F(MainWindow, CaretAndDeleteKeysTakeASurrogatePairWhole)
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\xF0\\x9F\\x98\\x80");
 }
 
+// An empty line is a CR LF of its own; moving the caret over it, with or without Shift, never
+// leaves the caret between its two halves, where typing would split the line break.
+TEST_F(MainWindow, TheCaretNeverStandsInsideALineBreak)
+{
+    WindowDriver::PressKey(Key::Enter);
+    WindowDriver::Type(u" ");
+    for (const bool shift : {true, false})
+    {
+        WindowDriver::PressKey(Key::End, {.control = true});
+        WindowDriver::PressKey(Key::Left, {.shift = shift});
+        WindowDriver::PressKey(Key::Left, {.shift = shift});
+        EXPECT_EQ(Memo1().SelStart(), 4) << shift;
+        EXPECT_EQ(Memo1().SelLength(), shift ? 3 : 0) << shift;
+        EXPECT_EQ(WindowDriver::TakeToolkitComplaints(), "") << shift;
+    }
+    WindowDriver::Type(u"a");
+    EXPECT_EQ(Memo1().Text(), InitialText + u"a\r\n ");
+    WindowDriver::PressKey(Key::Backspace);
+    WindowDriver::PressKey(Key::Right);
+    EXPECT_EQ(Memo1().SelStart(), 6);
+    WindowDriver::Type(u"b");
+    EXPECT_EQ(Memo1().Text(), InitialText + u"\r\nb ");
+    EXPECT_EQ(WindowDriver::TakeToolkitComplaints(), "");
+}
+
 TEST_F(MainWindow, PastedLineBreaksStayAsTheyWere)
 {
     WindowDriver::SetClipboard("a\nb\rc\r\n");

@@ -88,6 +88,9 @@ void DragBetweenCharacters(TMemo& memo, int from, int to);
 // Whether the upper box can undo every edit, one after another: GTK's can; the edit control
 // undoes only the last.
 extern const bool UpperBoxUndoesEveryEdit;
+// What the toolkit has complained of since the last call, its critical warnings, one a line;
+// empty when all went as it should.
+std::string TakeToolkitComplaints();
 // Lets the window handle everything that is waiting.
 void Settle();
 // Lets the window run until condition holds, for work that waits on another program; false

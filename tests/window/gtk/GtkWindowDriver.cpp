@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -134,6 +135,35 @@ void WindowDriver::Activate(TForm& form)
 }
 
 const bool WindowDriver::UpperBoxUndoesEveryEdit = true;
+
+namespace
+{
+
+std::string complaints;
+
+// GLib's warnings and critical warnings mean that a program asked something of it that does
+// not hold: kept for the test that asks, and still written out.
+GLogWriterOutput KeepComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
+{
+    if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0)
+        for (gsize i = 0; i < count; ++i)
+            if (std::string_view(fields[i].key) == "MESSAGE" && fields[i].length < 0)
+                complaints += std::string(static_cast<const char*>(fields[i].value)) + "\n";
+    return g_log_writer_default(level, fields, count, nullptr);
+}
+
+} // namespace
+
+std::string WindowDriver::TakeToolkitComplaints()
+{
+    static const bool listening = []
+    {
+        g_log_set_writer_func(KeepComplaint, nullptr, nullptr);
+        return true;
+    }();
+    (void)listening;
+    return std::exchange(complaints, std::string());
+}
 
 bool WindowDriver::IsShown(TForm& form)
 {

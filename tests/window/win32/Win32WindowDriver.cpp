@@ -135,6 +135,12 @@ void WindowDriver::Activate(TForm& form)
 
 const bool WindowDriver::UpperBoxUndoesEveryEdit = false;
 
+// The system reports its failures to the caller, not in a log of its own.
+std::string WindowDriver::TakeToolkitComplaints()
+{
+    return "";
+}
+
 bool WindowDriver::IsShown(TForm& form)
 {
     return IsWindowVisible(form.NativeWindow().window) != FALSE;
