@@ -72,8 +72,8 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
     {
-        if (message == WM_KEYDOWN)
-            SelectPairToBeDeleted(edit, wParam);
+        if (message == WM_KEYDOWN && DeletePairWhole(edit, wParam))
+            return 0;
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),

@@ -57,22 +57,30 @@ void Selection(HWND edit, DWORD& start, DWORD& end)
 
 } // namespace
 
-void SelectPairToBeDeleted(HWND edit, WPARAM key)
+bool DeletePairWhole(HWND edit, WPARAM key)
 {
     // Shift+Delete with nothing selected deletes backwards, as Backspace does.
     const bool backwards = key == VK_BACK || (key == VK_DELETE && Held(VK_SHIFT));
     if ((key != VK_BACK && key != VK_DELETE) || Held(VK_CONTROL))
-        return;
+        return false;
     DWORD start = 0;
     DWORD end = 0;
     Selection(edit, start, end);
     if (start != end)
-        return;
+        return false;
     const EditText text(edit);
     if (backwards && start >= 2 && text.InsidePair(start - 1))
         SendMessageW(edit, EM_SETSEL, start - 2, start);
     else if (!backwards && text.InsidePair(start + 1))
         SendMessageW(edit, EM_SETSEL, start, start + 2);
+    else
+        return false;
+    // Backspace deletes when its character comes, and takes the selection then. Delete acts
+    // on the key; with Shift and a selection it would cut, so the pair is deleted here.
+    if (key == VK_BACK)
+        return false;
+    SendMessageW(edit, WM_CLEAR, 0, 0);
+    return true;
 }
 
 void StepOutOfPair(HWND edit, bool forward, DWORD startBefore, DWORD endBefore)

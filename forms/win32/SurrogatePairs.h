@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-// Before the edit control takes a key: a delete key next to a pair selects the pair whole,
-// which the key then deletes.
-void SelectPairToBeDeleted(HWND edit, WPARAM key);
+// Before the edit control takes a key: a delete key next to a pair deletes the pair whole.
+// Whether the key has been dealt with.
+bool DeletePairWhole(HWND edit, WPARAM key);
 // After a key or the mouse has moved the caret, from the selection before: a caret left inside
 // a pair goes on past it, forward or back.
 void StepOutOfPair(HWND edit, bool forward, DWORD startBefore, DWORD endBefore);

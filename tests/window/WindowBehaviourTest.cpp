@@ -108,6 +108,16 @@ TEST_F(MainWindow, CaretAndDeleteKeysTakeASurrogatePairWhole)
     WindowDriver::PressKey(Key::Delete);
     EXPECT_EQ(Memo1().Text(), InitialText);
 
+    // With nothing selected, Shift+Delete deletes backwards on Windows and cuts nothing
+    // elsewhere: the pair goes whole or stays whole, and nothing goes to the clipboard.
+    WindowDriver::SetClipboard("kept");
+    WindowDriver::Type(u"😀");
+    WindowDriver::PressKey(Key::Delete, {.shift = true});
+    EXPECT_TRUE(Memo1().Text() == InitialText || Memo1().Text() == InitialText + u"😀");
+    EXPECT_EQ(WindowDriver::Clipboard(), "kept");
+    WindowDriver::SetTextAsAssistiveTool(Memo1(), InitialText);
+    WindowDriver::PressKey(Key::End, {.control = true});
+
     WindowDriver::Type(u"😀");
     WindowDriver::PressKey(Key::Left, {.shift = true});
     EXPECT_EQ(Memo1().SelLength(), 2);
