@@ -16,7 +16,7 @@ bound_ms=2000
 
 density_key='HKCU\Control Panel\Desktop'
 previous_dpi=$("$WINE" reg query "$density_key" /v LogPixels 2>/dev/null | tr -d '\r' |
-  awk '$1 == "LogPixels" { print $3 }')
+  awk '$1 == "LogPixels" { print $3 }' || true)
 restore_density() {
   if [ -n "$previous_dpi" ]; then
     "$WINE" reg add "$density_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f
