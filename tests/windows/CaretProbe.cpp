@@ -1,12 +1,14 @@
 // Watches Kelvorn's caret from outside, for a script that types into the program through the X
-// server. It reads only what the system keeps about the program's GUI thread: a message sent to
-// the program would wake its thread, and with it any input left waiting, and so hide the very
-// delay the script measures.
+// server. While it waits for a key to take effect it reads only what the system keeps about the
+// program's GUI thread: a message sent to the program would wake its thread, and with it any
+// input left waiting, and so hide the very delay the script measures.
 //   caret_probe    reads commands from standard input and answers each on one line:
-//     window         waits up to 20 s for the program's window: "window" or "none"
+//     window         waits up to 20 s for the program's window, active: "window" or "none"
 //     focus          waits up to 20 s for the focus and caret in the lower box: "lower" or
 //                    "elsewhere"
 //     caret          the caret's position in the lower box: "X Y"
+//     start          where the caret stands before the lower box's first character: "X Y"; asks
+//                    the box, so only before the keys that are measured
 //     await X Y MS   waits up to MS milliseconds for the caret at X Y: the milliseconds it took,
 //                    or "timeout X Y" with where it stayed
 //     leave X Y MS   waits up to MS milliseconds for the caret away from X Y: the same answers
@@ -22,6 +24,18 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+template <class Condition> bool PollFor(std::chrono::milliseconds limit, Condition done)
+{
+    const auto deadline = Clock::now() + limit;
+    while (!done())
+    {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 BOOL CALLBACK FindForm(HWND window, LPARAM data)
 {
@@ -53,7 +67,15 @@ public:
         // The boxes are the form's children in the tab order: the upper, then the lower.
         lower_ = GetWindow(GetWindow(form_, GW_CHILD), GW_HWNDNEXT);
         thread_ = GetWindowThreadProcessId(form_, nullptr);
-        return lower_ != nullptr;
+        // Wine shows the window before it makes it the active one, and drops a key that comes
+        // in between: a user cannot type that fast.
+        return lower_ != nullptr && PollFor(std::chrono::seconds(20),
+                                            [&]
+                                            {
+                                                const GUITHREADINFO info = Thread();
+                                                return info.hwndActive == form_ &&
+                                                       info.hwndFocus != nullptr;
+                                            });
     }
 
     GUITHREADINFO Thread() const
@@ -62,6 +84,13 @@ public:
         info.cbSize = sizeof info;
         GetGUIThreadInfo(thread_, &info);
         return info;
+    }
+
+    POINT FirstCharacter() const
+    {
+        DWORD_PTR position = 0;
+        SendMessageTimeoutW(lower_, EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 5000, &position);
+        return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
     }
 
     bool CaretInLower() const
@@ -75,18 +104,6 @@ private:
     HWND lower_ = nullptr;
     DWORD thread_ = 0;
 };
-
-template <class Condition> bool PollFor(std::chrono::milliseconds limit, Condition done)
-{
-    const auto deadline = Clock::now() + limit;
-    while (!done())
-    {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -109,6 +126,11 @@ int main()
         {
             const RECT caret = program.Thread().rcCaret;
             std::cout << caret.left << ' ' << caret.top;
+        }
+        else if (verb == "start")
+        {
+            const POINT first = program.FirstCharacter();
+            std::cout << first.x << ' ' << first.y;
         }
         else if (verb == "await" || verb == "leave")
         {

@@ -47,7 +47,10 @@ for run in $(seq "$runs"); do
   [ "$(ask window)" = window ] || { echo "FAILED: run $run: no window appeared"; exit 1; }
   xdotool key Tab
   [ "$(ask focus)" = lower ] || { echo "FAILED: run $run: Tab did not reach the lower box"; exit 1; }
-  start=$(ask caret)
+  # The focus arrives with the caret, which is placed a moment later.
+  start=$(ask start)
+  [[ "$(ask "await $start $bound_ms")" != timeout* ]] ||
+    { echo "FAILED: run $run: the caret did not come to the start of the text"; exit 1; }
   xdotool type --delay 12 "hello"
   # Shift+End selects what Copy then copies, and takes the caret to the end; Home is the key
   # that must take effect after the burst.
