@@ -15,7 +15,7 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest locales
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool googletest locales
 )
 
 wanted=()
