@@ -181,10 +181,35 @@ void ReadOnlyView::PlaceCaret()
     SetCaretPos(TextMargin + layout_.XOf(caret), static_cast<int>(row - topRow_) * rowHeight_);
 }
 
+namespace
+{
+
+// BeginPaint hides the caret and EndPaint shows it again, and with it the blink that wakes
+// the thread: a paint that fails half-way must still end.
+class PaintScope
+{
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+    HDC Dc() const { return dc_; }
+    const RECT& Dirty() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+} // namespace
+
 void ReadOnlyView::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
+    const PaintScope scope(window_);
+    const HDC dc = scope.Dc();
+    const RECT& dirty = scope.Dirty();
     RECT client;
     GetClientRect(window_, &client);
     // The parent chooses the colours, as it does for a read-only edit control.
@@ -197,7 +222,7 @@ void ReadOnlyView::Paint()
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     }
-    FillRect(dc, &paint.rcPaint, background);
+    FillRect(dc, &dirty, background);
     const HGDIOBJ previous =
         SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
@@ -205,13 +230,12 @@ void ReadOnlyView::Paint()
     for (std::size_t row = topRow_; row < layout_.RowCount(); ++row)
     {
         const int y = static_cast<int>(row - topRow_) * rowHeight_;
-        if (y >= paint.rcPaint.bottom)
+        if (y >= dirty.bottom)
             break;
-        if (y + rowHeight_ > paint.rcPaint.top)
+        if (y + rowHeight_ > dirty.top)
             PaintRow(dc, row, y, focused);
     }
     SelectObject(dc, previous);
-    EndPaint(window_, &paint);
 }
 
 void ReadOnlyView::PaintBorder()

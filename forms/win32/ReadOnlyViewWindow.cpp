@@ -33,16 +33,15 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // No exception may leave for the system's code: what the user asked for reports it as any
-    // handler does; a paint that failed is not asked for again and again.
+    // handler does. A paint that failed has still ended, its region validated, so that it is
+    // not asked for, and reported, again and again.
     try
     {
         return view->Handle(message, wParam, lParam);
     }
     catch (...)
     {
-        if (message == WM_PAINT)
-            ValidateRect(window, nullptr);
-        else
+        if (message != WM_PAINT)
             Application->HandleException(nullptr);
         return 0;
     }
