@@ -7,7 +7,6 @@ set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 # Every processor that runs a Windows still supported has SSE2, and the encoder's block paths
 # need it. On 32-bit Windows the stack is only 4-byte aligned when Windows calls back into the
 # program; with SSE on, MinGW-w64's compiler realigns it in every function that needs it.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # Statically linked: the executables import system DLLs only. Large-address-aware: 4 GiB of
 # address space on 64-bit Windows instead of 2, for long texts. No time stamp in the header:

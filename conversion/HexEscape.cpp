@@ -1,11 +1,9 @@
 #include "HexEscape.h"
 
+#include "Sse2.h"
+
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -26,7 +24,7 @@ constexpr std::array<Escape, 256> MakeEscapeTable()
 
 constexpr std::array<Escape, 256> EscapeTable = MakeEscapeTable();
 
-#if defined(__SSE2__)
+#if defined(KELVORN_SSE2)
 // Sixteen bytes at a time: their digits are computed side by side and interleaved with the
 // "\x" prefixes, 128 bytes of output in eight stores. The output is several times larger than
 // the input, so the stores are the cost that remains.
