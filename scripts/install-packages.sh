@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a build needs, and nothing when they are all present.
 #   install-packages.sh linux    the GTK 3 program and its window tests
-#   install-packages.sh windows  the MinGW-w64 cross-builds and Wine to test them
+#   install-packages.sh windows  the MinGW-w64 cross-builds, Wine to test them, and debootstrap
+#                                for the root of the 32-bit Wine (see wine32-root.sh)
 set -euo pipefail
 
 linux_packages=(
@@ -13,7 +14,7 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth googletest debootstrap
 )
 
 wanted=()
