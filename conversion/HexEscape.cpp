@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -72,6 +73,10 @@ const char* EscapeBlocks(const char* in, const char*, char16_t*)
 std::u16string BytesToHexEscapes(std::string_view bytes)
 {
     std::u16string escapes;
+    // In a 32-bit build a string holds at most 2 GiB, the escapes of 256 MiB: more is a lack of
+    // memory like any other. Unchecked, the length would overflow there.
+    if (bytes.size() > escapes.max_size() / EscapeLength)
+        throw std::bad_alloc();
     // Every character is written below: the string is not filled first.
     const std::size_t length = bytes.size() * EscapeLength;
     escapes.resize_and_overwrite(
