@@ -19,6 +19,10 @@ backported=(qemu-user-static)
 recipe="bookworm ${packages[*]} bookworm-backports ${backported[*]}"
 stamp=$root/.kelvorn-root
 
+# One maker at a time: sessions of other clones on this machine share the root.
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
 if [ "$(cat "$stamp" 2>/dev/null)" == "$recipe" ]; then
   echo "$root"
   exit 0
@@ -27,7 +31,6 @@ fi
 echo "Making the 32-bit Wine root in $root" >&2
 partial=$root.partial
 rm -rf "$partial" "$root"
-mkdir -p "$(dirname "$root")"
 debootstrap --variant=minbase bookworm "$partial" "$mirror" >/dev/null
 echo "deb $mirror bookworm-backports main" >"$partial/etc/apt/sources.list.d/backports.list"
 
