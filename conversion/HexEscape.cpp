@@ -1,11 +1,10 @@
 #include "HexEscape.h"
 
+#include "Sse2.h"
+
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <new>
 
 namespace
 {
@@ -26,7 +25,7 @@ constexpr std::array<Escape, 256> MakeEscapeTable()
 
 constexpr std::array<Escape, 256> EscapeTable = MakeEscapeTable();
 
-#if defined(__SSE2__)
+#if defined(KELVORN_SSE2)
 // Sixteen bytes at a time: their digits are computed side by side and interleaved with the
 // "\x" prefixes, 128 bytes of output in eight stores. The output is several times larger than
 // the input, so the stores are the cost that remains.
@@ -74,6 +73,10 @@ const char* EscapeBlocks(const char* in, const char*, char16_t*)
 std::u16string BytesToHexEscapes(std::string_view bytes)
 {
     std::u16string escapes;
+    // In a 32-bit build a string holds at most 2 GiB, the escapes of 256 MiB: more is a lack of
+    // memory like any other. Unchecked, the length would overflow there.
+    if (bytes.size() > escapes.max_size() / EscapeLength)
+        throw std::bad_alloc();
     // Every character is written below: the string is not filled first.
     const std::size_t length = bytes.size() * EscapeLength;
     escapes.resize_and_overwrite(

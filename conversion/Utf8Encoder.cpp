@@ -1,10 +1,8 @@
 #include "Utf8Encoder.h"
 
-#include <cstdint>
+#include "Sse2.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
 
 namespace
 {
@@ -32,7 +30,7 @@ constexpr std::size_t Block = 8;
 // What a block of code units takes in UTF-8 beyond one byte each: one more byte for each unit
 // of U+0080 and above, one more again for U+0800 and above. Negative when the block holds a
 // surrogate, which needs a look at its neighbour.
-#if defined(__SSE2__)
+#if defined(KELVORN_SSE2)
 [[gnu::always_inline]] inline int ExtraBytes(const char16_t* units)
 {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));

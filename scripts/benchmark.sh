@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kelvorn and runs its benchmarks: the encoder, and on a private X server the refresh
-# and start-up of the Linux window, then the refresh of the Windows window under Wine.
+# Builds Kelvorn and runs its benchmarks: the encoder (with and without its SSE2 paths), and on
+# a private X server the refresh and start-up of the Linux window, then the refresh of the
+# Windows window under Wine, x86_64 and the shipped i686 build.
 # Arguments go to the Linux refresh benchmark (--stock-up-to N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,8 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux
 cmake --preset windows-x86_64 >/dev/null
 cmake --build --preset windows-x86_64
+cmake --preset windows-i686 >/dev/null
+cmake --build --preset windows-i686
 
 bin=build/linux/benchmarks
 on_private_display() {
@@ -25,6 +28,10 @@ echo "== Encoder"
 "$bin/encoder_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 echo
+echo "== Encoder without SSE2"
+"$bin/portable_encoder_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_color=false
+echo
 echo "== Refresh, Linux"
 on_private_desktop "$bin/refresh_benchmark" "$@"
 echo
@@ -34,3 +41,7 @@ echo
 echo "== Refresh, Windows (x86_64 under Wine)"
 on_private_display scripts/wine-session.sh \
   scripts/wine-run.sh build/windows-x86_64/benchmarks/refresh_benchmark.exe
+echo
+echo "== Refresh, Windows (i686 under 32-bit Wine, its code translated by qemu)"
+on_private_display scripts/wine32-session.sh \
+  scripts/wine-run.sh build/windows-i686/benchmarks/refresh_benchmark.exe

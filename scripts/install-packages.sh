@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that a build needs and the Chinese locale its tests use, and
 # nothing when they are all present.
 #   install-packages.sh linux    the GTK 3 program and its window tests
-#   install-packages.sh windows  the MinGW-w64 cross-builds and Wine to test them
+#   install-packages.sh windows  the MinGW-w64 cross-builds, Wine to test them, and debootstrap
+#                                for the root of the 32-bit Wine (see wine32-root.sh)
 set -euo pipefail
 
 linux_packages=(
@@ -16,6 +17,7 @@ linux_packages=(
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool googletest locales
+  debootstrap
 )
 
 wanted=()

@@ -18,10 +18,15 @@ cmake --build --preset linux-sanitize
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --preset linux-sanitize
 
-# The shipped 32-bit Windows executable, checked as a file: these machines cannot run it.
+# The shipped 32-bit Windows executable: checked as a file, built once more elsewhere to the
+# same bytes, and its tests run under 32-bit Wine on a private X server. These machines cannot
+# run 32-bit code: qemu translates it, in a Debian root of its own (made once, a few minutes).
 cmake --preset windows-i686 >/dev/null
 cmake --build --preset windows-i686
 bash tests/windows/executable_test.sh build/windows-i686/app/Kelvorn.exe
+bash tests/windows/reproducible_test.sh build/windows-i686/app/Kelvorn.exe build/windows-i686-again
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+  scripts/wine32-session.sh ctest --preset windows-i686
 
 # The same source for x86_64, whose tests run under Wine on a private X server.
 cmake --preset windows-x86_64 >/dev/null

@@ -12,13 +12,14 @@ quietly() { "$@" </dev/null >/dev/null 2>&1; }
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  quietly "$WINE" wineboot --init
-  quietly "$WINESERVER" -w
+  quietly wine wineboot --init
+  quietly wineserver -w
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
     /usr/share/wine/fonts/marlett.ttf "$fonts/"
-  replacements=$(mktemp --suffix=.reg)
+  # In the prefix, which Wine sees at the same path in the 32-bit session too.
+  replacements=$(mktemp --tmpdir="$WINEPREFIX" --suffix=.reg)
   {
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     for face in SimSun NSimSun "Microsoft YaHei" SimHei; do
@@ -28,14 +29,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     # maximise, minimise) itself.
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
   } >"$replacements"
-  quietly "$WINE" regedit "$replacements"
+  quietly wine regedit "$replacements"
   rm -f "$replacements"
-  quietly "$WINESERVER" -w
+  quietly wineserver -w
 fi
 
-quietly "$WINESERVER" -p
-trap 'quietly "$WINESERVER" -k || true' EXIT
+quietly wineserver -p
+trap 'quietly wineserver -k || true' EXIT
 # A first program brings up the session's desktop before any test needs it.
-quietly "$WINE" wineboot || true
-quietly "$WINE" cmd /c exit || true
+quietly wine wineboot || true
+quietly wine cmd /c exit || true
 "$@"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace
 {
@@ -64,6 +65,15 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
     for (std::size_t length = 0; length <= bytes.size(); ++length)
         ASSERT_EQ(BytesToHexEscapes(bytes.substr(0, length)), Ascii(expected.substr(0, 4 * length)))
             << length << " bytes";
+}
+
+// A 32-bit string holds the escapes of at most 256 MiB; a 64-bit one cannot be given that many.
+TEST(BytesToHexEscapes, MoreEscapesThanAStringHoldsAreALackOfMemory)
+{
+    if (sizeof(std::size_t) > 4)
+        GTEST_SKIP() << "a 64-bit build";
+    const std::string bytes(std::u16string().max_size() / 4 + 1, 'a');
+    EXPECT_THROW(BytesToHexEscapes(bytes), std::bad_alloc);
 }
 
 } // namespace

@@ -1,109 +1,16 @@
 // Kelvorn.exe as Windows starts it: its frame, system menu, start-up show command, the screen
 // density it follows, and its exit code when the window is closed. Runs beside the program.
 
-#include <chrono>
+#include "Program.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 #include <windows.h>
 
 namespace
 {
-
-std::wstring ProgramPath()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring own(path, length);
-    return own.substr(0, own.find_last_of(L"\\/") + 1) + L"Kelvorn.exe";
-}
-
-struct FoundWindow
-{
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM data)
-{
-    auto& found = *reinterpret_cast<FoundWindow*>(data);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t name[32];
-    if (processId == found.processId && GetClassNameW(window, name, 32) > 0 &&
-        lstrcmpW(name, L"KelvornForm") == 0 && IsWindowVisible(window))
-    {
-        found.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The program, started with a show command (or none), and its window once it is up.
-class Program
-{
-public:
-    explicit Program(int showCommand)
-    {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (showCommand >= 0)
-        {
-            startup.dwFlags = STARTF_USESHOWWINDOW;
-            startup.wShowWindow = static_cast<WORD>(showCommand);
-        }
-        std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process_))
-            throw std::runtime_error("cannot start Kelvorn.exe");
-        FoundWindow found{process_.dwProcessId, nullptr};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (found.window == nullptr && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&found));
-        }
-        window = found.window;
-        // Let the program finish showing itself before it is looked at.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-
-    ~Program()
-    {
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process_.hProcess, 1);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-
-    // Closes the window as its close button does and returns the exit code.
-    DWORD CloseAndWait()
-    {
-        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
-            return STILL_ACTIVE;
-        DWORD exitCode = STILL_ACTIVE;
-        GetExitCodeProcess(process_.hProcess, &exitCode);
-        return exitCode;
-    }
-
-    HWND window = nullptr;
-
-private:
-    PROCESS_INFORMATION process_{};
-};
-
-std::vector<HWND> EditBoxes(HWND window)
-{
-    std::vector<HWND> boxes;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT))
-        boxes.push_back(child);
-    return boxes;
-}
 
 TEST(Program, ShowsAFixedDialogCentredOnTheDesktopAndExitsWithZeroWhenClosed)
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The shipped Kelvorn.exe as Windows sees it before it runs: a 32-bit GUI program that imports
-# only system DLLs and carries exactly its icon, manifest and stored layout.
+# The shipped Kelvorn.exe as Windows sees it before it runs: a 32-bit, large-address-aware GUI
+# program without a time stamp that imports only system DLLs and carries exactly its icon,
+# manifest and stored layout.
 #   executable_test.sh path/to/Kelvorn.exe    (needs MinGW-w64 binutils and icoutils)
 set -euo pipefail
 exe=$1
@@ -8,6 +9,9 @@ source "$(dirname "$0")/../check.sh"
 
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 check "32-bit x86" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
+# 4 GiB of address space on 64-bit Windows instead of 2.
+check "large-address-aware" "large address aware" "$(grep -o 'large address aware' <<<"$headers")"
+check "no time stamp" "Thu Jan  1 00:00:00 1970" "$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")"
 check "GUI subsystem" "00000002 (Windows GUI)" "$(sed -n 's/^Subsystem[[:space:]]*//p' <<<"$headers" | tr -s '\t ' ' ')"
 check "system DLLs only" "COMCTL32.DLL GDI32.dll KERNEL32.dll msvcrt.dll OLEACC.dll OLEAUT32.dll USER32.dll UxTheme.dll" \
   "$(sed -n 's/.*DLL Name: //p' <<<"$headers" | sort -f | tr '\n' ' ' | sed 's/ $//')"

@@ -292,28 +292,30 @@ namespace
 
 WindowDriver::MessageBoxSeen* pendingSeen = nullptr;
 
+struct ClassSearch
+{
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownWindowOfClass(HWND window, LPARAM data)
+{
+    auto& wanted = *reinterpret_cast<ClassSearch*>(data);
+    wchar_t name[16] = {};
+    if (!IsWindowVisible(window) || GetClassNameW(window, name, 16) == 0 ||
+        lstrcmpW(name, wanted.className) != 0)
+        return TRUE;
+    wanted.found = window;
+    return FALSE;
+}
+
 // The visible window of this system class that this thread shows, if any: "#32770" for a
 // message box, "#32768" for a pop-up menu.
 HWND ShownWindowOfClass(const wchar_t* className)
 {
-    struct Search
-    {
-        const wchar_t* className;
-        HWND found;
-    } search{className, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data)
-        {
-            auto& wanted = *reinterpret_cast<Search*>(data);
-            wchar_t name[16] = {};
-            if (!IsWindowVisible(window) || GetClassNameW(window, name, 16) == 0 ||
-                lstrcmpW(name, wanted.className) != 0)
-                return TRUE;
-            wanted.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ClassSearch search{className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShownWindowOfClass,
+                      reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -1,0 +1,91 @@
+#include "Program.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace
+{
+
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring own(path, length);
+    return own.substr(0, own.find_last_of(L"\\/") + 1) + L"Kelvorn.exe";
+}
+
+struct FoundWindow
+{
+    DWORD processId;
+    HWND window;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM data)
+{
+    auto& found = *reinterpret_cast<FoundWindow*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t name[32];
+    if (processId == found.processId && GetClassNameW(window, name, 32) > 0 &&
+        lstrcmpW(name, L"KelvornForm") == 0 && IsWindowVisible(window))
+    {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+Program::Program(int showCommand)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (showCommand >= 0)
+    {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCommand);
+    }
+    std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_))
+        throw std::runtime_error("cannot start Kelvorn.exe");
+    FoundWindow found{process_.dwProcessId, nullptr};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (found.window == nullptr && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&found));
+    }
+    window = found.window;
+    // Let the program finish showing itself before it is looked at.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+Program::~Program()
+{
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+DWORD Program::CloseAndWait()
+{
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    return exitCode;
+}
+
+std::vector<HWND> EditBoxes(HWND window)
+{
+    std::vector<HWND> boxes;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        boxes.push_back(child);
+    return boxes;
+}
