@@ -7,7 +7,8 @@ set -euo pipefail
 # The bus starts the settings service, which must see the same home folder as its clients.
 if [ "${1:-}" != --on-own-bus ]; then
   home=$(mktemp -d)
-  trap 'rm -rf "$home"' EXIT
+  # An engine may still be writing its cache for a moment after the daemon has gone.
+  trap 'for _ in $(seq 20); do rm -rf "$home" 2>/dev/null && break; sleep 0.1; done' EXIT
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
     dbus-run-session -- "$0" --on-own-bus "$@"
   exit
