@@ -15,18 +15,18 @@ source "$(dirname "$0")/../../scripts/wine-env.sh"
 bound_ms=2000
 
 density_key='HKCU\Control Panel\Desktop'
-previous_dpi=$("$WINE" reg query "$density_key" /v LogPixels 2>/dev/null | tr -d '\r' |
+previous_dpi=$(wine reg query "$density_key" /v LogPixels 2>/dev/null | tr -d '\r' |
   awk '$1 == "LogPixels" { print $3 }' || true)
 restore_density() {
   if [ -n "$previous_dpi" ]; then
-    "$WINE" reg add "$density_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f
+    wine reg add "$density_key" /v LogPixels /t REG_DWORD /d "$((previous_dpi))" /f
   else
-    "$WINE" reg delete "$density_key" /v LogPixels /f
+    wine reg delete "$density_key" /v LogPixels /f
   fi
 }
-"$WINE" reg add "$density_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+wine reg add "$density_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 
-coproc PROBE { "$WINE" "$probe" 2>/dev/null; }
+coproc PROBE { wine "$probe" 2>/dev/null; }
 ask() {
   echo "$1" >&"${PROBE[1]}"
   read -r -t 60 answer <&"${PROBE[0]}"
@@ -42,7 +42,7 @@ trap finish EXIT
 
 failures=0
 for run in $(seq "$runs"); do
-  "$WINE" "$kelvorn" </dev/null >/dev/null 2>&1 &
+  wine "$kelvorn" </dev/null >/dev/null 2>&1 &
   program=$!
   [ "$(ask window)" = window ] || { echo "FAILED: run $run: no window appeared"; exit 1; }
   xdotool key Tab
