@@ -4,7 +4,7 @@
 // lines of 80 and as one paragraph. The keystroke adds one character at the end or in the middle.
 
 #include "conversion/HexEscape.h"
-#include "forms/TextLayout.h"
+#include "text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "forms/TextLayout.h"
+#include "text/TextLayout.h"
 
-#include "forms/TextSelection.h"
+#include "text/TextSelection.h"
 
 #include <gtest/gtest.h>
 #include <random>
