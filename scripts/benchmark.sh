@@ -32,6 +32,10 @@ echo "== Encoder without SSE2"
 "$bin/portable_encoder_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 echo
+echo "== Layout: a keystroke's new text against laying it out afresh"
+"$bin/layout_benchmark" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_color=false
+echo
 echo "== Refresh, Linux"
 on_private_desktop "$bin/refresh_benchmark" "$@"
 echo

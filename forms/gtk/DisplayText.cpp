@@ -55,20 +55,3 @@ std::string DisplayUtf8(std::u32string_view text)
         Append(utf8, c);
     return utf8;
 }
-
-int CharacterCount(std::u16string_view text, std::size_t units)
-{
-    int count = 0;
-    for (std::size_t index = 0; index < units && index < text.size(); ++index, ++count)
-        if (IsPair(text, index))
-            ++index;
-    return count;
-}
-
-std::size_t UnitsOfCharacters(std::u16string_view text, int count)
-{
-    std::size_t index = 0;
-    for (; count > 0 && index < text.size(); --count)
-        index += IsPair(text, index) ? 2 : 1;
-    return index;
-}

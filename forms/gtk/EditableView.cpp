@@ -7,7 +7,7 @@
 #include "PasteRoom.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
-#include "forms/EditHistory.h"
+#include "text/EditHistory.h"
 #include "forms/Forms.h"
 
 #include <new>

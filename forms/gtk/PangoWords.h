@@ -2,6 +2,6 @@
 
 // Words as GTK's own text view finds them: Pango's word boundaries, by the rules of the script.
 
-#include "forms/WordRule.h"
+#include "text/WordRule.h"
 
 const WordRule& PangoWords();

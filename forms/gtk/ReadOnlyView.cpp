@@ -72,31 +72,20 @@ void ReadOnlyView::Allocated(int width, int height)
 
 void ReadOnlyView::SetText(std::u16string text)
 {
-    if (accessible_ == nullptr)
-    {
-        if (layout_.SetText(std::move(text)))
-            TextReplaced();
-        return;
-    }
-    // A screen reader is told of the part that changed, which it reads, not of the whole.
-    const std::u16string_view before = Text();
-    const auto [inBefore, inText] =
-        std::mismatch(before.begin(), before.end(), text.begin(), text.end());
-    const std::size_t prefix = static_cast<std::size_t>(inBefore - before.begin());
-    std::size_t suffix = 0;
-    while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
-           before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-        ++suffix;
-    const gint start = CharacterCount(before, prefix);
-    const gint removed = CharacterCount(before, before.size() - suffix) - start;
-    const gint inserted = CharacterCount(text, text.size() - suffix) - start;
-    if (!layout_.SetText(std::move(text)))
+    const std::optional<TextChange> change = layout_.SetText(std::move(text));
+    if (!change)
         return;
     TextReplaced();
-    if (removed > 0)
-        g_signal_emit_by_name(accessible_, "text-changed::delete", start, removed);
-    if (inserted > 0)
-        g_signal_emit_by_name(accessible_, "text-changed::insert", start, inserted);
+    if (accessible_ == nullptr)
+        return;
+    // A screen reader is told of the part that changed, which it reads, not of the whole.
+    const auto start = static_cast<gint>(layout_.CharactersBefore(change->start));
+    if (change->removedCharacters > 0)
+        g_signal_emit_by_name(accessible_, "text-changed::delete", start,
+                              static_cast<gint>(change->removedCharacters));
+    if (change->insertedCharacters > 0)
+        g_signal_emit_by_name(accessible_, "text-changed::insert", start,
+                              static_cast<gint>(change->insertedCharacters));
 }
 
 void ReadOnlyView::TextReplaced()
@@ -194,8 +183,9 @@ void ReadOnlyView::SelectionChanged()
         ClaimPrimarySelection();
     if (accessible_ != nullptr)
     {
-        g_signal_emit_by_name(accessible_, "text-caret-moved",
-                              CharacterCount(layout_.Text(), selection_.Caret().index));
+        g_signal_emit_by_name(
+            accessible_, "text-caret-moved",
+            static_cast<gint>(layout_.CharactersBefore(selection_.Caret().index)));
         g_signal_emit_by_name(accessible_, "text-selection-changed");
     }
 }

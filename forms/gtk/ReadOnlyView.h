@@ -5,8 +5,8 @@
 
 #include "GObjectPtr.h"
 #include "PangoWords.h"
-#include "forms/TextLayout.h"
-#include "forms/TextSelection.h"
+#include "text/TextLayout.h"
+#include "text/TextSelection.h"
 
 #include <gtk/gtk.h>
 #include <string>

@@ -36,12 +36,13 @@ ReadOnlyView* ViewOf(gpointer accessible)
 // ATK counts characters; the view counts UTF-16 code units.
 std::size_t UnitsOf(const ReadOnlyView& view, gint offset)
 {
-    return offset < 0 ? view.Text().size() : UnitsOfCharacters(view.Text(), offset);
+    return offset < 0 ? view.Text().size()
+                      : view.Layout().UnitsOfCharacters(static_cast<std::size_t>(offset));
 }
 
 gint OffsetOf(const ReadOnlyView& view, std::size_t units)
 {
-    return CharacterCount(view.Text(), units);
+    return static_cast<gint>(view.Layout().CharactersBefore(units));
 }
 
 // A screen reader asking for more text than memory allows gets none.

@@ -5,8 +5,8 @@
 // multi-line EDIT that programs and the form layer send (WM_GETTEXT, EM_GETSEL, EM_SETSEL, ...)
 // and takes the edit control's keys and mouse.
 
-#include "forms/TextLayout.h"
-#include "forms/TextSelection.h"
+#include "text/TextLayout.h"
+#include "text/TextSelection.h"
 
 #include <string>
 #include <windows.h>

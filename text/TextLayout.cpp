@@ -1,6 +1,7 @@
 #include "TextLayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -34,6 +35,68 @@ bool IsHighSurrogate(char16_t c)
 bool IsLowSurrogate(char16_t c)
 {
     return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+std::size_t SurrogatePairs(std::u16string_view text)
+{
+    std::size_t pairs = 0;
+    for (std::size_t index = 0; index + 1 < text.size(); ++index)
+        if (IsHighSurrogate(text[index]) && IsLowSurrogate(text[index + 1]))
+        {
+            ++pairs;
+            ++index;
+        }
+    return pairs;
+}
+
+// Compared a block at a time, at the speed of memory: a keystroke compares every unit of
+// megabytes of escapes.
+constexpr std::size_t CompareBlock = 4096;
+
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b)
+{
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t length = 0;
+    while (length + CompareBlock <= size &&
+           std::memcmp(a.data() + length, b.data() + length, CompareBlock * sizeof(char16_t)) == 0)
+        length += CompareBlock;
+    while (length < size && a[length] == b[length])
+        ++length;
+    return length;
+}
+
+std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t limit)
+{
+    const char16_t* aEnd = a.data() + a.size();
+    const char16_t* bEnd = b.data() + b.size();
+    std::size_t length = 0;
+    while (length + CompareBlock <= limit &&
+           std::memcmp(aEnd - length - CompareBlock, bEnd - length - CompareBlock,
+                       CompareBlock * sizeof(char16_t)) == 0)
+        length += CompareBlock;
+    while (length < limit && aEnd[-1 - static_cast<std::ptrdiff_t>(length)] ==
+                                 bEnd[-1 - static_cast<std::ptrdiff_t>(length)])
+        ++length;
+    return length;
+}
+
+std::optional<TextChange> Difference(std::u16string_view before, std::u16string_view after)
+{
+    std::size_t start = CommonPrefix(before, after);
+    if (start == before.size() && start == after.size())
+        return std::nullopt;
+    std::size_t kept = CommonSuffix(before, after, std::min(before.size(), after.size()) - start);
+    // Widened so that no surrogate pair straddles either end.
+    if (start > 0 && IsHighSurrogate(before[start - 1]))
+        --start;
+    if (kept > 0 && IsLowSurrogate(before[before.size() - kept]))
+        --kept;
+    TextChange change{start, before.size() - kept - start, after.size() - kept - start};
+    change.removedCharacters =
+        change.removed - SurrogatePairs(before.substr(start, change.removed));
+    change.insertedCharacters =
+        change.inserted - SurrogatePairs(after.substr(start, change.inserted));
+    return change;
 }
 
 } // namespace
@@ -79,21 +142,59 @@ TextLayout::TextLayout(GlyphAdvances::Measure measure) : advances_(std::move(mea
 
 // Without the memory for the new rows the layout keeps its text and rows, and the caller learns
 // of it from std::bad_alloc.
-bool TextLayout::SetText(std::u16string text)
+std::optional<TextChange> TextLayout::SetText(std::u16string text)
 {
-    if (text == text_)
-        return false;
+    const std::optional<TextChange> change = Difference(text_, text);
+    if (!change)
+        return change;
     text_.swap(text);
     try
     {
-        rows_ = Wrapped();
+        Rewrap(*change);
     }
     catch (...)
     {
         text_.swap(text);
         throw;
     }
-    return true;
+    surrogatePairs_ += (change->inserted - change->insertedCharacters);
+    surrogatePairs_ -= (change->removed - change->removedCharacters);
+    return change;
+}
+
+// A row ends at the first character that does not fit, which lies at most two rows further on
+// (the rest of its word goes to the next row, which may itself end at an earlier space), so the
+// rows more than two before the one holding the change stay as they are. Wrapping then goes on
+// until it starts a row past the change where an old row started: from there the text and so
+// the rows are the old ones, moved along.
+void TextLayout::Rewrap(const TextChange& change)
+{
+    const std::size_t changedRow = RowOf({change.start, false});
+    const std::size_t kept = changedRow >= 2 ? changedRow - 2 : 0;
+    const std::size_t changeEnd = change.start + change.inserted;
+    std::size_t old = kept;
+    std::vector<TextRow> fresh;
+    const bool resumed = Wrap(rows_[kept].start, fresh,
+                              [&](std::size_t start)
+                              {
+                                  if (start < changeEnd)
+                                      return false;
+                                  const std::size_t oldStart =
+                                      start - change.inserted + change.removed;
+                                  while (old < rows_.size() && rows_[old].start < oldStart)
+                                      ++old;
+                                  return old < rows_.size() && rows_[old].start == oldStart;
+                              });
+    const std::size_t tail = resumed ? old : rows_.size();
+    rows_.reserve(kept + fresh.size() + (rows_.size() - tail));
+    for (std::size_t row = tail; row < rows_.size(); ++row)
+    {
+        rows_[row].start = rows_[row].start - change.removed + change.inserted;
+        rows_[row].end = rows_[row].end - change.removed + change.inserted;
+    }
+    const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(kept);
+    rows_.erase(at, rows_.begin() + static_cast<std::ptrdiff_t>(tail));
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
 }
 
 void TextLayout::SetWidth(int width)
@@ -110,6 +211,27 @@ void TextLayout::SetWidth(int width)
         width_ = previous;
         throw;
     }
+}
+
+std::size_t TextLayout::CharactersBefore(std::size_t units) const
+{
+    units = std::min(units, text_.size());
+    if (surrogatePairs_ == 0)
+        return units;
+    return units - SurrogatePairs(std::u16string_view(text_).substr(0, units));
+}
+
+std::size_t TextLayout::UnitsOfCharacters(std::size_t count) const
+{
+    if (surrogatePairs_ == 0)
+        return std::min(count, text_.size());
+    std::size_t index = 0;
+    for (; count > 0 && index < text_.size(); --count)
+        index += IsHighSurrogate(text_[index]) && index + 1 < text_.size() &&
+                         IsLowSurrogate(text_[index + 1])
+                     ? 2
+                     : 1;
+    return index;
 }
 
 void TextLayout::ClearAdvances()
@@ -149,17 +271,17 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 // Greedy: a row takes characters while they fit, then ends after its last space, or, where it
 // has none, before the character that does not fit. Every row holds at least one character,
 // and a row never ends before a character of no width, which belongs to the one before it.
-std::vector<TextRow> TextLayout::Wrapped() const
+// Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
+template <typename Resume>
+bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const
 {
-    std::vector<TextRow> rows;
     const std::array<int, 128>& printable = advances_.Printable();
     const char16_t* units = text_.data();
     const std::size_t size = text_.size();
-    std::size_t rowStart = 0;
+    std::size_t rowStart = from;
     std::size_t afterSpace = NoBreak;
     int x = 0;
-    int xAfterSpace = 0;
-    std::size_t index = 0;
+    std::size_t index = from;
     while (index < size)
     {
         // Printable ASCII that fits the row, the bulk of any text of escapes, needs no more
@@ -182,6 +304,8 @@ std::vector<TextRow> TextLayout::Wrapped() const
             rowStart = index;
             afterSpace = NoBreak;
             x = 0;
+            if (resume(rowStart))
+                return true;
             continue;
         }
         std::size_t length = 1;
@@ -191,21 +315,31 @@ std::vector<TextRow> TextLayout::Wrapped() const
             x += advance;
             index += length;
             afterSpace = index;
-            xAfterSpace = x;
             continue;
         }
         if (x + advance > width_ && index > rowStart && advance > 0)
         {
             const std::size_t end = afterSpace != NoBreak ? afterSpace : index;
             rows.push_back({rowStart, end});
-            rowStart = end;
-            x = afterSpace != NoBreak ? x - xAfterSpace : 0;
+            // The next row measures the rest of the word again from its own start.
+            rowStart = index = end;
             afterSpace = NoBreak;
+            x = 0;
+            if (resume(rowStart))
+                return true;
+            continue;
         }
         x += advance;
         index += length;
     }
     rows.push_back({rowStart, size});
+    return false;
+}
+
+std::vector<TextRow> TextLayout::Wrapped() const
+{
+    std::vector<TextRow> rows;
+    Wrap(0, rows, [](std::size_t) { return false; });
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,18 @@ struct TextPosition
     friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
+// What a new text changed: the first start code units and everything after removed units of the
+// old text are kept, and inserted units stand in their place. Neither end splits a surrogate pair.
+struct TextChange
+{
+    std::size_t start = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+    // The same spans counted in characters, a surrogate pair being one.
+    std::size_t removedCharacters = 0;
+    std::size_t insertedCharacters = 0;
+};
+
 // One visual row: the characters [start, end), line break excluded.
 struct TextRow
 {
@@ -64,8 +77,9 @@ public:
     explicit TextLayout(GlyphAdvances::Measure measure);
 
     const std::u16string& Text() const { return text_; }
-    // False, and nothing rewrapped, when the text is equal to the current one.
-    bool SetText(std::u16string text);
+    // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows
+    // near the change are wrapped again, so that a change costs what it changes.
+    std::optional<TextChange> SetText(std::u16string text);
     // The width available to a row; rows are wrapped again when it changes.
     void SetWidth(int width);
     int Width() const { return width_; }
@@ -88,12 +102,22 @@ public:
     // The position nearest to x in row.
     TextPosition PositionAt(std::size_t row, int x) const;
 
+    // Characters before the first units code units, and the code units of the first count
+    // characters: at once where the text holds no surrogate pair, as text of escapes never does.
+    std::size_t CharactersBefore(std::size_t units) const;
+    std::size_t UnitsOfCharacters(std::size_t count) const;
+
     // One step over a whole character: a surrogate pair and the marks that join it go together.
     std::size_t NextBoundary(std::size_t index) const;
     std::size_t PreviousBoundary(std::size_t index) const;
 
 private:
     std::vector<TextRow> Wrapped() const;
+    // Appends the rows from the row start from, and stops at the first row start resume takes
+    // (true) or at the end of the text (false).
+    template <typename Resume>
+    bool Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const;
+    void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
 
     std::u16string text_;
@@ -101,4 +125,5 @@ private:
     mutable GlyphAdvances advances_;
     int width_ = 0;
     std::vector<TextRow> rows_;
+    std::size_t surrogatePairs_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "forms/EditHistory.h"
+#include "text/EditHistory.h"
 
 #include <gtest/gtest.h>
 

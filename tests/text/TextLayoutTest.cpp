@@ -1,8 +1,9 @@
-#include "forms/TextLayout.h"
+#include "text/TextLayout.h"
 
-#include "forms/TextSelection.h"
+#include "text/TextSelection.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
@@ -23,6 +24,23 @@ TextLayout LayoutOf(std::u16string text, int width)
     layout.SetWidth(width);
     layout.SetText(std::move(text));
     return layout;
+}
+
+// Characters in the first units code units, a surrogate pair counting once, and whether units
+// falls between the halves of one.
+bool IsSplitPair(std::u16string_view text, std::size_t units)
+{
+    return text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF && text[units] >= 0xDC00 &&
+           text[units] <= 0xDFFF;
+}
+
+std::size_t CharacterCount(std::u16string_view text, std::size_t units)
+{
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < units; ++index, ++count)
+        if (index + 1 < units && IsSplitPair(text, index + 1))
+            ++index;
+    return count;
 }
 
 // The rows joined by '|'.
@@ -65,6 +83,8 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
         // Narrower than one character: one character a row, never none.
         {u"ab\u4F60", 5, u"a|b|\u4F60"},
         {u"a\tb", 45, u"a\t|b"},
+        // The rest of a word carried to the next row is measured there again.
+        {u" b\u4F60", 25, u" |b|\u4F60"},
     };
     for (const WrapCase& wrap : cases)
         EXPECT_EQ(Rows(LayoutOf(wrap.text, wrap.width)), wrap.rows)
@@ -79,6 +99,59 @@ TEST(TextLayout, RewrapsOnlyForANewTextOrWidth)
     EXPECT_EQ(Rows(layout), u"ab|cd|ef");
     EXPECT_TRUE(layout.SetText(u"ab"));
     EXPECT_EQ(Rows(layout), u"ab");
+}
+
+// Edits of every kind at every kind of place, each laid out from the rows before it and
+// compared with the same text laid out afresh.
+TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
+{
+    const std::u16string pieces[] = {u"a",    u"b",  u" ",  u"\t",         u"\u4F60", u"\u0301",
+                                     u"\r\n", u"\r", u"\n", u"\U0001F600", u"\xD83D", u"\xDE00"};
+    std::mt19937 random(7);
+    auto draw = [&](std::size_t bound)
+    { return std::uniform_int_distribution<std::size_t>(0, bound)(random); };
+    for (int round = 0; round < 40; ++round)
+    {
+        const int width = static_cast<int>(15 + draw(90));
+        TextLayout layout(TestAdvance);
+        layout.SetWidth(width);
+        std::u16string text;
+        for (int edit = 0; edit < 60; ++edit)
+        {
+            const std::u16string before = text;
+            const std::size_t at = draw(text.size());
+            const std::size_t removed = std::min(draw(edit % 5 == 0 ? 40 : 3), text.size() - at);
+            std::u16string inserted;
+            for (std::size_t piece = draw(edit % 7 == 0 ? 60 : 4); piece > 0; --piece)
+                inserted += pieces[draw(std::size(pieces) - 1)];
+            text.replace(at, removed, inserted);
+
+            const std::optional<TextChange> change = layout.SetText(text);
+            ASSERT_EQ(Rows(layout), Rows(LayoutOf(text, width)))
+                << "round " << round << ", edit " << edit << ", width " << width;
+            ASSERT_EQ(change.has_value(), text != before);
+            if (!change)
+                continue;
+            // The change replaces exactly what differs, counted as a reader counts.
+            std::u16string rebuilt = before;
+            rebuilt.replace(change->start, change->removed,
+                            text.substr(change->start, change->inserted));
+            EXPECT_EQ(rebuilt, text);
+            EXPECT_EQ(change->insertedCharacters,
+                      CharacterCount(text, change->start + change->inserted) -
+                          CharacterCount(text, change->start));
+            EXPECT_EQ(change->removedCharacters,
+                      CharacterCount(before, change->start + change->removed) -
+                          CharacterCount(before, change->start));
+            for (const std::size_t units : {std::size_t{0}, at, text.size()})
+            {
+                EXPECT_EQ(layout.CharactersBefore(units), CharacterCount(text, units));
+                EXPECT_EQ(
+                    layout.UnitsOfCharacters(layout.CharactersBefore(units)),
+                    units + (units > 0 && units < text.size() && IsSplitPair(text, units) ? 1 : 0));
+            }
+        }
+    }
 }
 
 TEST(TextLayout, MapsPositionsToPointsAndBack)
