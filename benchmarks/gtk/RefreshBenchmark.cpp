@@ -1,9 +1,11 @@
 // A keystroke at the end of a long upper text, until the lower box has drawn its next frame,
 // on the real window: Kelvorn's, and beside it the same window with GTK's stock text view as
-// the lower box. Each case runs in a process of its own, so that its peak memory is its own.
+// the lower box; and Kelvorn again with its boxes' accessible objects made, as once a screen
+// reader has read the window. Each case runs in a process of its own, so that its peak memory
+// is its own.
 //
 //   refresh_benchmark [--stock-up-to N]     all cases, and the table
-//   refresh_benchmark --case kelvorn|stock N   one case: "median-ms peak-KiB"
+//   refresh_benchmark --case kelvorn|kelvorn-accessible|stock N   one case: "median-ms peak-KiB"
 
 #include "FormNative.h"
 #include "MemoNative.h"
@@ -118,13 +120,20 @@ bool MappedAndDrawn(GtkWidget* toplevel, GtkWidget* lower)
     return true;
 }
 
-double KelvornCase(long length)
+// With accessible set, both boxes have their accessible objects, as once a screen reader has
+// read the window, and keep them up to date.
+double KelvornCase(long length, bool accessible)
 {
     Application->Initialize();
     auto form = TForm::Create<TForm1>(nullptr);
     form->Show();
     GtkWidget* toplevel = GTK_WIDGET(form->NativeWindow().window);
     GtkWidget* lower = form->Memo2->NativeControl().View().Widget();
+    if (accessible)
+    {
+        gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+        gtk_widget_get_accessible(lower);
+    }
     MappedAndDrawn(toplevel, lower);
     const std::u16string text = UpperText(length);
     form->Memo1->SetText(text);
@@ -188,7 +197,8 @@ double StockCase(long length)
 
 int RunCase(const std::string& view, long length)
 {
-    const double median = view == "stock" ? StockCase(length) : KelvornCase(length);
+    const double median =
+        view == "stock" ? StockCase(length) : KelvornCase(length, view == "kelvorn-accessible");
     std::printf("%.2f %ld\n", median, PeakKiB());
     return 0;
 }
@@ -229,12 +239,14 @@ int main(int argc, char** argv)
     std::printf("Keystroke at the end of the upper text until the lower box's next frame "
                 "(median of %d)\n\n",
                 Keystrokes);
-    std::printf("%10s %12s %10s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB", "stock ms",
-                "peak MiB", "ratio");
+    std::printf("%10s %12s %10s %14s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB",
+                "accessible ms", "stock ms", "peak MiB", "ratio");
     for (const long length : RefreshLengths)
     {
         const Figures ours = SpawnCase(argv[0], "kelvorn", length);
-        std::printf("%10ld %12.2f %10.1f", length, ours.milliseconds, ours.peakKiB / 1024.0);
+        const Figures accessible = SpawnCase(argv[0], "kelvorn-accessible", length);
+        std::printf("%10ld %12.2f %10.1f %14.2f", length, ours.milliseconds, ours.peakKiB / 1024.0,
+                    accessible.milliseconds);
         if (length > stockUpTo)
         {
             std::printf(" %12s %10s %8s\n", "skipped", "", "");
