@@ -165,6 +165,18 @@ TEST_F(MainWindow, PastedLineBreaksStayAsTheyWere)
     EXPECT_EQ(Memo2().Text(), InitialEscapes + u"\\x61\\x0A\\x62\\x0D\\x63\\x0D\\x0A");
 }
 
+// The box's own menu pastes what Ctrl+V pastes, byte for byte.
+TEST_F(MainWindow, PasteFromTheBoxsMenuKeepsEveryByte)
+{
+    const std::u16string pasted = u"menu\r\nb\nc\r\U0001F600";
+    WindowDriver::SetClipboard(TextToUtf8(pasted));
+    WindowDriver::ChooseFromNextMenu("Paste");
+    WindowDriver::PressKey(Key::F10, {.shift = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text() != InitialText; }));
+    EXPECT_EQ(Memo1().Text(), InitialText + pasted);
+    EXPECT_EQ(Memo2().Text(), EscapesOf(InitialText + pasted));
+}
+
 // Older programs offer 8-bit text only; it is read in the code page it was written in.
 TEST_F(MainWindow, EightBitTextFromOlderProgramsPastesAsItWasWritten)
 {

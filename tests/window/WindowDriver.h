@@ -117,6 +117,9 @@ struct MenuItemSeen
 };
 // The next pop-up menu that opens is read into items, separators left out, and closed.
 void CloseNextMenu(std::vector<MenuItemSeen>& items);
+// In the next pop-up menu that opens, the item of this label (without its mnemonic mark) is
+// chosen with its mnemonic key, as a user does from the keyboard.
+void ChooseFromNextMenu(std::string label);
 
 // The platform's own multi-line text box in a plain window of its own: the edit control on
 // Windows, the text view on GTK. It is the oracle our boxes are measured against, so it is

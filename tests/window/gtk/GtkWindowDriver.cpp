@@ -10,8 +10,10 @@
 #include <gtk/gtk.h>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -87,8 +89,9 @@ template <class Condition> void WaitUntil(Condition done, const char* what)
     }
 }
 
-// A key press and its release, as the X server would deliver them to the window.
-void SendKey(guint keyval, GdkModifierType state)
+// A key press and its release, as the X server would deliver them to the window; a menu that
+// has the keyboard takes them from there.
+void DeliverKey(guint keyval, GdkModifierType state)
 {
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(activeWindow));
     GdkDisplay* display = gdk_window_get_display(window);
@@ -116,6 +119,11 @@ void SendKey(guint keyval, GdkModifierType state)
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
+}
+
+void SendKey(guint keyval, GdkModifierType state)
+{
+    DeliverKey(keyval, state);
     WindowDriver::Settle();
 }
 
@@ -392,9 +400,8 @@ std::string WithoutMnemonic(std::string label)
     return label;
 }
 
-gboolean CloseMenu(gpointer data)
+GtkMenu* ShownMenu()
 {
-    auto& seen = *static_cast<std::vector<WindowDriver::MenuItemSeen>*>(data);
     GtkMenu* menu = nullptr;
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item != nullptr; item = item->next)
@@ -402,20 +409,57 @@ gboolean CloseMenu(gpointer data)
             if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(item->data)); GTK_IS_MENU(child))
                 menu = GTK_MENU(child);
     g_list_free(toplevels);
-    if (menu == nullptr)
-        return G_SOURCE_CONTINUE;
+    return menu;
+}
 
+// The menu's items as shown, separators left out, each with its label as written.
+std::vector<GtkMenuItem*> ShownItems(GtkMenu* menu)
+{
+    std::vector<GtkMenuItem*> shown;
     GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
     for (GList* item = items; item != nullptr; item = item->next)
-    {
-        if (!gtk_widget_get_visible(GTK_WIDGET(item->data)) ||
-            GTK_IS_SEPARATOR_MENU_ITEM(item->data))
-            continue;
-        const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
-        seen.push_back({WithoutMnemonic(label != nullptr ? label : ""),
-                        gtk_widget_get_sensitive(GTK_WIDGET(item->data)) != FALSE});
-    }
+        if (gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+            !GTK_IS_SEPARATOR_MENU_ITEM(item->data))
+            shown.push_back(GTK_MENU_ITEM(item->data));
     g_list_free(items);
+    return shown;
+}
+
+std::string LabelOf(GtkMenuItem* item)
+{
+    const char* label = gtk_menu_item_get_label(item);
+    return label != nullptr ? label : "";
+}
+
+gboolean CloseMenu(gpointer data)
+{
+    GtkMenu* menu = ShownMenu();
+    if (menu == nullptr)
+        return G_SOURCE_CONTINUE;
+    auto& seen = *static_cast<std::vector<WindowDriver::MenuItemSeen>*>(data);
+    for (GtkMenuItem* item : ShownItems(menu))
+        seen.push_back(
+            {WithoutMnemonic(LabelOf(item)), gtk_widget_get_sensitive(GTK_WIDGET(item)) != FALSE});
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+    return G_SOURCE_REMOVE;
+}
+
+std::string pendingChoice;
+
+gboolean ChooseMenuItem(gpointer)
+{
+    GtkMenu* menu = ShownMenu();
+    if (menu == nullptr)
+        return G_SOURCE_CONTINUE;
+    for (GtkMenuItem* item : ShownItems(menu))
+        if (const std::string label = LabelOf(item); WithoutMnemonic(label) == pendingChoice)
+        {
+            const std::size_t mark = label.find('_');
+            if (mark != std::string::npos && mark + 1 < label.size())
+                DeliverKey(gdk_unicode_to_keyval(g_ascii_tolower(label[mark + 1])),
+                           static_cast<GdkModifierType>(0));
+            return G_SOURCE_REMOVE;
+        }
     gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
     return G_SOURCE_REMOVE;
 }
@@ -425,6 +469,12 @@ gboolean CloseMenu(gpointer data)
 void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
 {
     g_timeout_add(20, CloseMenu, &items);
+}
+
+void WindowDriver::ChooseFromNextMenu(std::string label)
+{
+    pendingChoice = std::move(label);
+    g_timeout_add(20, ChooseMenuItem, nullptr);
 }
 
 void GtkDriver::MovePointer(const std::string& xdotoolActions)
@@ -660,5 +710,10 @@ void GtkDriver::MiddleClickBelowText(TMemo& memo)
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
+}
+
+void SendKey(guint keyval, GdkModifierType state)
+{
+    DeliverKey(keyval, state);
     WindowDriver::Settle();
 }

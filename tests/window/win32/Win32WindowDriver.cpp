@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -361,18 +362,25 @@ namespace
 {
 
 std::vector<WindowDriver::MenuItemSeen>* pendingMenu = nullptr;
+std::string pendingChoice;
 
-// A menu runs its own loop inside TrackPopupMenu, which still runs this thread's timers.
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+HMENU ShownMenu()
 {
     const HWND popup = ShownWindowOfClass(L"#32768");
-    const auto menu = popup != nullptr
-                          ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
-                          : nullptr;
-    if (menu == nullptr || pendingMenu == nullptr)
-        return;
-    KillTimer(nullptr, timer);
-    std::vector<WindowDriver::MenuItemSeen>& seen = *std::exchange(pendingMenu, nullptr);
+    return popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0))
+                            : nullptr;
+}
+
+struct ShownItem
+{
+    // Up to the accelerator's tab, with its mnemonic mark.
+    std::wstring label;
+    bool enabled = false;
+};
+
+std::vector<ShownItem> ShownItems(HMENU menu)
+{
+    std::vector<ShownItem> shown;
     for (int i = 0; i < GetMenuItemCount(menu); ++i)
     {
         MENUITEMINFOW item{};
@@ -382,15 +390,51 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
         item.dwTypeData = label;
         item.cch = static_cast<UINT>(std::size(label));
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-        if (item.fType & MFT_SEPARATOR)
-            continue;
-        std::wstring text(label);
-        // Up to the accelerator's tab, without the mnemonic mark.
-        text = text.substr(0, text.find(L'\t'));
-        std::erase(text, L'&');
-        seen.push_back(
-            {Utf8Of(std::u16string(text.begin(), text.end())), (item.fState & MFS_DISABLED) == 0});
+        if ((item.fType & MFT_SEPARATOR) == 0)
+        {
+            const std::wstring text(label);
+            shown.push_back({text.substr(0, text.find(L'\t')), (item.fState & MFS_DISABLED) == 0});
+        }
     }
+    return shown;
+}
+
+std::string WithoutMnemonic(std::wstring label)
+{
+    std::erase(label, L'&');
+    return Utf8Of(std::u16string(label.begin(), label.end()));
+}
+
+// A menu runs its own loop inside TrackPopupMenu, which still runs this thread's timers.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    const HMENU menu = ShownMenu();
+    if (menu == nullptr || pendingMenu == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    std::vector<WindowDriver::MenuItemSeen>& seen = *std::exchange(pendingMenu, nullptr);
+    for (const ShownItem& item : ShownItems(menu))
+        seen.push_back({WithoutMnemonic(item.label), item.enabled});
+    EndMenu();
+}
+
+// The item's mnemonic key goes through the system's queue into the menu's loop.
+void CALLBACK ChooseMenuItem(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    const HMENU menu = ShownMenu();
+    if (menu == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    for (const ShownItem& item : ShownItems(menu))
+        if (const std::size_t mark = item.label.find(L'&');
+            WithoutMnemonic(item.label) == pendingChoice && mark != std::wstring::npos &&
+            mark + 1 < item.label.size())
+        {
+            const KeyCode key{LOBYTE(VkKeyScanW(item.label[mark + 1]))};
+            INPUT inputs[] = {KeyInput(key, false), KeyInput(key, true)};
+            SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
+            return;
+        }
     EndMenu();
 }
 
@@ -400,6 +444,12 @@ void WindowDriver::CloseNextMenu(std::vector<MenuItemSeen>& items)
 {
     pendingMenu = &items;
     SetTimer(nullptr, 0, 20, CloseMenu);
+}
+
+void WindowDriver::ChooseFromNextMenu(std::string label)
+{
+    pendingChoice = std::move(label);
+    SetTimer(nullptr, 0, 20, ChooseMenuItem);
 }
 
 namespace
