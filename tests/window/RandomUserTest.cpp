@@ -1,8 +1,9 @@
 // A seeded random user on the real window. After every step the lower box must hold the
 // escapes of the upper box's whole text, the upper box the text the step should have made
 // where that is known (typing, Enter, pasting, cutting at a known selection), and every step
-// must be answered within a bound. A failing run is cut down to the fewest steps that still
-// fail, printed, and written to a file that replays as a run of its own:
+// must be answered within a bound; every few hundred steps, undoing them must bring back the
+// text from before them and redoing them the text after. A failing run is cut down to the fewest
+// steps that still fail, printed, and written to a file that replays as a run of its own:
 //   KELVORN_RANDOM_USER_SEED=N KELVORN_RANDOM_USER_STEPS=N    a run with that seed and length
 //   KELVORN_RANDOM_USER_REPLAY=path                           the steps written in that file
 
@@ -12,6 +13,7 @@
 #include "conversion/HexEscape.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -120,19 +122,31 @@ public:
         return std::nullopt;
     }
 
-    // Where the upper box keeps every edit, undoing as many times as there were steps must
-    // bring back the text it started with.
-    std::optional<std::string> UndoEverything(std::size_t steps)
+    // Where the upper box keeps its edits, undoing the last steps brings back the text it held
+    // before them, and redoing them the text it holds now. The history keeps the last thousand
+    // actions, far more than a segment of steps makes, so the oldest it lets go never matter.
+    std::optional<std::string> UndoAndRedo(const std::u16string& before, std::size_t steps)
     {
         if (!WindowDriver::UpperBoxUndoesEveryEdit)
             return std::nullopt;
+        const std::u16string now = Upper().Text();
         Upper().SetFocus();
-        for (std::size_t i = 0; i < steps; ++i)
+        // A step is one action, or a few where it types several words.
+        const std::size_t presses = 8 * steps;
+        for (std::size_t i = 0; i < presses && Upper().Text() != before; ++i)
             WindowDriver::PressKey(Key::Z, {.control = true});
-        if (Upper().Text() != InitialText)
-            return "undoing every step leaves \"" + TextToUtf8(Upper().Text()) + "\"";
-        if (Lower().Text() != EscapesOf(InitialText))
-            return std::string("after undoing every step the lower box is not in step");
+        if (Upper().Text() != before)
+            return "undoing the last " + std::to_string(steps) + " steps leaves \"" +
+                   TextToUtf8(Upper().Text()) + "\" instead of \"" + TextToUtf8(before) + "\"";
+        if (Lower().Text() != EscapesOf(before))
+            return std::string("after undoing the last steps the lower box is not in step");
+        for (std::size_t i = 0; i < presses && Upper().Text() != now; ++i)
+            WindowDriver::PressKey(Key::Y, {.control = true});
+        if (Upper().Text() != now)
+            return "redoing them leaves \"" + TextToUtf8(Upper().Text()) + "\" instead of \"" +
+                   TextToUtf8(now) + "\"";
+        if (Lower().Text() != EscapesOf(now))
+            return std::string("after redoing the last steps the lower box is not in step");
         return std::nullopt;
     }
 
@@ -303,22 +317,44 @@ struct Failure
     std::string what;
 };
 
+// Undo and redo are checked after every segment of this many steps, and at the end.
+constexpr std::size_t UndoSegment = 250;
+// A long run says how far it has come.
+constexpr std::size_t ProgressEvery = 10000;
+
 std::optional<Failure> RunSteps(const std::vector<UserStep>& steps)
 {
     Run run;
+    std::u16string segmentStart = run.Upper().Text();
+    std::size_t inSegment = 0;
     for (std::size_t i = 0; i < steps.size(); ++i)
+    {
         if (std::optional<std::string> wrong = run.Do(steps[i]))
             return Failure{i, *wrong};
-    if (std::optional<std::string> wrong = run.UndoEverything(steps.size()))
-        return Failure{steps.size() - 1, *wrong};
+        if (++inSegment == UndoSegment || i + 1 == steps.size())
+        {
+            if (std::optional<std::string> wrong = run.UndoAndRedo(segmentStart, inSegment))
+                return Failure{i, *wrong};
+            segmentStart = run.Upper().Text();
+            inSegment = 0;
+        }
+        if ((i + 1) % ProgressEvery == 0)
+        {
+            std::printf("%zu steps\n", i + 1);
+            std::fflush(stdout);
+        }
+    }
     return std::nullopt;
 }
 
 // The fewest steps that still fail: first the shortest tail of the run that fails on its own,
-// then ever smaller runs of steps taken out while the rest fails. Bounded, since each try is a
-// run of its own.
+// then ever smaller runs of steps taken out while the rest fails. Bounded in tries and in time,
+// since each try is a run of its own and a long run's tries take long.
 std::vector<UserStep> Shortest(std::vector<UserStep> steps)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+    auto mayTry = [&, tries = 0]() mutable
+    { return ++tries <= 80 && std::chrono::steady_clock::now() < deadline; };
     for (const std::size_t tail : {20, 100, 500})
         if (tail < steps.size())
         {
@@ -330,17 +366,17 @@ std::vector<UserStep> Shortest(std::vector<UserStep> steps)
                 break;
             }
         }
-    int tries = 0;
-    for (std::size_t chunk = steps.size() / 2; chunk >= 1 && tries < 80; chunk /= 2)
-        for (std::size_t at = 0; at < steps.size() && tries < 80;)
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2)
+        for (std::size_t at = 0; at < steps.size();)
         {
+            if (!mayTry())
+                return steps;
             std::vector<UserStep> fewer(steps.begin(),
                                         steps.begin() + static_cast<std::ptrdiff_t>(at));
             fewer.insert(fewer.end(),
                          steps.begin() +
                              static_cast<std::ptrdiff_t>(std::min(at + chunk, steps.size())),
                          steps.end());
-            ++tries;
             if (const std::optional<Failure> failure = RunSteps(fewer))
             {
                 fewer.resize(failure->step + 1);
@@ -385,6 +421,9 @@ TEST(RandomUser, KeepsTheBoxesInStepWhateverTheUserDoes)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
     if (!failure)
         return;
+    // Said at once: cutting a long run down takes long.
+    std::printf("step %zu: %s\ncutting the run down\n", failure->step + 1, failure->what.c_str());
+    std::fflush(stdout);
     std::vector<UserStep> failing(steps.begin(),
                                   steps.begin() + static_cast<std::ptrdiff_t>(failure->step + 1));
     const std::vector<UserStep> shortest = Shortest(failing);
