@@ -1,9 +1,10 @@
 // A seeded random user on the real window. After every step the lower box must hold the
 // escapes of the upper box's whole text, the upper box the text the step should have made
 // where that is known (typing, Enter, pasting, cutting at a known selection), and every step
-// must be answered within a bound; every few hundred steps, undoing them must bring back the
-// text from before them and redoing them the text after. A failing run is cut down to the fewest
-// steps that still fail, printed, and written to a file that replays as a run of its own:
+// must be answered within a bound; every few hundred steps, undoing every edit must bring back
+// the text the history began with and redoing them all the text from before. A failing run is cut
+// down to the fewest steps that still fail, printed, and written to a file that replays as a run of
+// its own:
 //   KELVORN_RANDOM_USER_SEED=N KELVORN_RANDOM_USER_STEPS=N    a run with that seed and length
 //   KELVORN_RANDOM_USER_REPLAY=path                           the steps written in that file
 
@@ -12,12 +13,14 @@
 #include "Unit1.h"
 #include "conversion/HexEscape.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 
 namespace
 {
@@ -122,31 +125,31 @@ public:
         return std::nullopt;
     }
 
-    // Where the upper box keeps its edits, undoing the last steps brings back the text it held
-    // before them, and redoing them the text it holds now. The history keeps the last thousand
-    // actions, far more than a segment of steps makes, so the oldest it lets go never matter.
-    std::optional<std::string> UndoAndRedo(const std::u16string& before, std::size_t steps)
+    // Where the upper box keeps its edits, undoing all of them brings back the text it held when
+    // its history began, and redoing them all the text with every edit made, which redoing what
+    // the user took back gives first. Then an assistive tool writes that same text, which
+    // begins the history anew, so that a long run never outgrows the thousand actions the
+    // history keeps.
+    std::optional<std::string> UndoAndRedoAll(std::u16string& historyStart)
     {
         if (!WindowDriver::UpperBoxUndoesEveryEdit)
             return std::nullopt;
-        const std::u16string now = Upper().Text();
-        Upper().SetFocus();
-        // A step is one action, or a few where it types several words.
-        const std::size_t presses = 8 * steps;
-        for (std::size_t i = 0; i < presses && Upper().Text() != before; ++i)
-            WindowDriver::PressKey(Key::Z, {.control = true});
-        if (Upper().Text() != before)
-            return "undoing the last " + std::to_string(steps) + " steps leaves \"" +
-                   TextToUtf8(Upper().Text()) + "\" instead of \"" + TextToUtf8(before) + "\"";
-        if (Lower().Text() != EscapesOf(before))
-            return std::string("after undoing the last steps the lower box is not in step");
-        for (std::size_t i = 0; i < presses && Upper().Text() != now; ++i)
-            WindowDriver::PressKey(Key::Y, {.control = true});
-        if (Upper().Text() != now)
-            return "redoing them leaves \"" + TextToUtf8(Upper().Text()) + "\" instead of \"" +
-                   TextToUtf8(now) + "\"";
-        if (Lower().Text() != EscapesOf(now))
-            return std::string("after redoing the last steps the lower box is not in step");
+        PressUntilTheMenuLacks("Redo", Key::Y);
+        const std::u16string done = Upper().Text();
+        PressUntilTheMenuLacks("Undo", Key::Z);
+        if (Upper().Text() != historyStart)
+            return "undoing every edit leaves \"" + TextToUtf8(Upper().Text()) +
+                   "\" instead of \"" + TextToUtf8(historyStart) + "\"";
+        if (Lower().Text() != EscapesOf(historyStart))
+            return std::string("after undoing every edit the lower box is not in step");
+        PressUntilTheMenuLacks("Redo", Key::Y);
+        if (Upper().Text() != done)
+            return "redoing every edit leaves \"" + TextToUtf8(Upper().Text()) +
+                   "\" instead of \"" + TextToUtf8(done) + "\"";
+        if (Lower().Text() != EscapesOf(done))
+            return std::string("after redoing every edit the lower box is not in step");
+        WindowDriver::SetTextAsAssistiveTool(Upper(), done);
+        historyStart = done;
         return std::nullopt;
     }
 
@@ -154,6 +157,29 @@ public:
     TMemo& Lower() { return *form_->Memo2; }
 
 private:
+    // Presses Ctrl and the key in the upper box until its own menu no longer offers the item:
+    // in bursts, as opening the menu takes longer than a key.
+    void PressUntilTheMenuLacks(const std::string& item, Key key)
+    {
+        constexpr int Burst = 40;
+        Upper().SetFocus();
+        for (int round = 0; round < 100; ++round)
+        {
+            std::vector<WindowDriver::MenuItemSeen> items;
+            WindowDriver::CloseNextMenu(items);
+            WindowDriver::PressKey(Key::F10, {.shift = true});
+            if (!WindowDriver::SettleUntil([&] { return !items.empty(); }))
+                throw std::runtime_error("the upper box's menu did not open");
+            WindowDriver::SettleUntil([&] { return Upper().Focused(); });
+            if (std::none_of(items.begin(), items.end(),
+                             [&](const auto& seen) { return seen.label == item && seen.enabled; }))
+                return;
+            for (int press = 0; press < Burst; ++press)
+                WindowDriver::PressKey(key, {.control = true});
+        }
+        throw std::runtime_error("the upper box still offers " + item);
+    }
+
     // Performs the step and returns the upper box's text it must leave, where that is known.
     std::optional<std::u16string> Perform(const UserStep& step)
     {
@@ -325,19 +351,21 @@ constexpr std::size_t ProgressEvery = 10000;
 std::optional<Failure> RunSteps(const std::vector<UserStep>& steps)
 {
     Run run;
-    std::u16string segmentStart = run.Upper().Text();
-    std::size_t inSegment = 0;
+    std::u16string historyStart = run.Upper().Text();
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
         if (std::optional<std::string> wrong = run.Do(steps[i]))
             return Failure{i, *wrong};
-        if (++inSegment == UndoSegment || i + 1 == steps.size())
-        {
-            if (std::optional<std::string> wrong = run.UndoAndRedo(segmentStart, inSegment))
-                return Failure{i, *wrong};
-            segmentStart = run.Upper().Text();
-            inSegment = 0;
-        }
+        if ((i + 1) % UndoSegment == 0 || i + 1 == steps.size())
+            try
+            {
+                if (std::optional<std::string> wrong = run.UndoAndRedoAll(historyStart))
+                    return Failure{i, *wrong};
+            }
+            catch (const std::exception& error)
+            {
+                return Failure{i, std::string("no answer to undo and redo: ") + error.what()};
+            }
         if ((i + 1) % ProgressEvery == 0)
         {
             std::printf("%zu steps\n", i + 1);
