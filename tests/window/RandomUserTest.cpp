@@ -148,7 +148,12 @@ public:
                    "\" instead of \"" + TextToUtf8(done) + "\"";
         if (Lower().Text() != EscapesOf(done))
             return std::string("after redoing every edit the lower box is not in step");
+        // A write of the text the box already holds changes nothing, and so begins nothing
+        // when that text is empty: the tool writes another text first.
+        WindowDriver::SetTextAsAssistiveTool(Upper(), done + u" ");
         WindowDriver::SetTextAsAssistiveTool(Upper(), done);
+        if (Lower().Text() != EscapesOf(done))
+            return std::string("after an assistive tool's write the lower box is not in step");
         historyStart = done;
         return std::nullopt;
     }
