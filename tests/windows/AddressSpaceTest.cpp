@@ -65,31 +65,10 @@ std::wstring TextOf(HWND window, std::size_t limit = SIZE_MAX)
     return text;
 }
 
-struct Search
-{
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM data)
-{
-    auto& wanted = *reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[16] = {};
-    if (owner != wanted.processId || !IsWindowVisible(window) ||
-        GetClassNameW(window, name, 16) == 0 || lstrcmpW(name, L"#32770") != 0)
-        return TRUE;
-    wanted.found = window;
-    return FALSE;
-}
-
 // A message box that the process shows, if any.
 HWND MessageBoxOf(DWORD processId)
 {
-    Search search{processId, nullptr};
-    EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ShownWindowOf(processId, L"#32770");
 }
 
 template <class Condition> bool WaitFor(Condition done, std::chrono::seconds limit)

@@ -15,28 +15,34 @@ std::wstring ProgramPath()
     return own.substr(0, own.find_last_of(L"\\/") + 1) + L"Kelvorn.exe";
 }
 
-struct FoundWindow
+struct Search
 {
     DWORD processId;
-    HWND window;
+    const wchar_t* className;
+    HWND found;
 };
 
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM data)
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM data)
 {
-    auto& found = *reinterpret_cast<FoundWindow*>(data);
+    auto& search = *reinterpret_cast<Search*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     wchar_t name[32];
-    if (processId == found.processId && GetClassNameW(window, name, 32) > 0 &&
-        lstrcmpW(name, L"KelvornForm") == 0 && IsWindowVisible(window))
-    {
-        found.window = window;
-        return FALSE;
-    }
-    return TRUE;
+    if (processId != search.processId || !IsWindowVisible(window) ||
+        GetClassNameW(window, name, 32) == 0 || lstrcmpW(name, search.className) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
 }
 
 } // namespace
+
+HWND ShownWindowOf(DWORD processId, const wchar_t* className)
+{
+    Search search{processId, className, nullptr};
+    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 Program::Program(int showCommand)
 {
@@ -51,14 +57,12 @@ Program::Program(int showCommand)
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process_))
         throw std::runtime_error("cannot start Kelvorn.exe");
-    FoundWindow found{process_.dwProcessId, nullptr};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (found.window == nullptr && std::chrono::steady_clock::now() < deadline)
+    while (window == nullptr && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&found));
+        window = ShownWindowOf(process_.dwProcessId, L"KelvornForm");
     }
-    window = found.window;
     // Let the program finish showing itself before it is looked at.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }

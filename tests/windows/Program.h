@@ -25,5 +25,8 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
+// The first shown top-level window of this class that the process owns, or none.
+HWND ShownWindowOf(DWORD processId, const wchar_t* className);
+
 // The window's child windows in tab order: the upper box, then the lower one.
 std::vector<HWND> EditBoxes(HWND window);
