@@ -167,6 +167,43 @@ std::optional<TextChange> TextLayout::SetText(std::u16string text)
 // rows more than two before the one holding the change stay as they are. Wrapping then goes on
 // until it starts a row past the change where an old row started: from there the text and so
 // the rows are the old ones, moved along.
+TextChange TextLayout::Replace(std::size_t start, std::size_t removed,
+                               std::u16string_view inserted)
+{
+    start = std::min(start, text_.size());
+    removed = std::min(removed, text_.size() - start);
+    std::u16string replacement(inserted);
+    // A half of a pair on either side joins the change, so that the pair is counted whole.
+    if (start > 0 && IsHighSurrogate(text_[start - 1]))
+    {
+        --start;
+        ++removed;
+        replacement.insert(replacement.begin(), text_[start]);
+    }
+    if (start + removed < text_.size() && IsLowSurrogate(text_[start + removed]))
+    {
+        replacement += text_[start + removed];
+        ++removed;
+    }
+    std::u16string old = text_.substr(start, removed);
+    TextChange change{start, removed, replacement.size()};
+    change.removedCharacters = removed - SurrogatePairs(old);
+    change.insertedCharacters = replacement.size() - SurrogatePairs(replacement);
+    text_.replace(start, removed, replacement);
+    try
+    {
+        Rewrap(change);
+    }
+    catch (...)
+    {
+        text_.replace(start, replacement.size(), old);
+        throw;
+    }
+    surrogatePairs_ += (change.inserted - change.insertedCharacters);
+    surrogatePairs_ -= (change.removed - change.removedCharacters);
+    return change;
+}
+
 void TextLayout::Rewrap(const TextChange& change)
 {
     const std::size_t changedRow = RowOf({change.start, false});

@@ -1,6 +1,6 @@
 #pragma once
 
-// Lines of a read-only text box wrapped at its width, and the mapping between positions in the
+// Lines of a text box wrapped at its width, and the mapping between positions in the
 // text and points in the box. Portable: a backend supplies the width of each character and
 // draws the rows.
 
@@ -80,6 +80,9 @@ public:
     // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows
     // near the change are wrapped again, so that a change costs what it changes.
     std::optional<TextChange> SetText(std::u16string text);
+    // An edit: removed units from start give way to inserted. Widened where it would split a
+    // surrogate pair, as the returned change says.
+    TextChange Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // The width available to a row; rows are wrapped again when it changes.
     void SetWidth(int width);
     int Width() const { return width_; }

@@ -40,7 +40,7 @@ void TMemo::Native::ChooseView()
         name = gtk_widget_get_name(view->Widget());
     }
     std::unique_ptr<MemoView> chosen =
-        fast ? NewReadOnlyView() : NewEditableView(owner, !owner.ReadOnly());
+        fast ? NewTextView() : NewEditableView(owner, !owner.ReadOnly());
     if (name != nullptr)
         gtk_widget_set_name(chosen->Widget(), name);
     view = std::move(chosen);

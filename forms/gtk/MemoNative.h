@@ -29,7 +29,7 @@ public:
 };
 
 std::unique_ptr<MemoView> NewEditableView(TMemo& owner, bool editable);
-std::unique_ptr<MemoView> NewReadOnlyView();
+std::unique_ptr<MemoView> NewTextView();
 
 // A memo is its view in a scrolled window with a sunken frame.
 struct TMemo::Native

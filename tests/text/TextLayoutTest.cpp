@@ -126,10 +126,17 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
                 inserted += pieces[draw(std::size(pieces) - 1)];
             text.replace(at, removed, inserted);
 
-            const std::optional<TextChange> change = layout.SetText(text);
+            // Every other edit comes as the edit itself, as a box being typed in makes it.
+            const bool asEdit = edit % 2 == 1;
+            const std::optional<TextChange> change =
+                asEdit ? std::optional(layout.Replace(at, removed, inserted)) : layout.SetText(text);
+            ASSERT_EQ(layout.Text(), text);
             ASSERT_EQ(Rows(layout), Rows(LayoutOf(text, width)))
                 << "round " << round << ", edit " << edit << ", width " << width;
-            ASSERT_EQ(change.has_value(), text != before);
+            if (!asEdit)
+            {
+                ASSERT_EQ(change.has_value(), text != before);
+            }
             if (!change)
                 continue;
             // The change replaces exactly what differs, counted as a reader counts.

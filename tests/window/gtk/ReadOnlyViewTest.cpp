@@ -1,6 +1,6 @@
 // The lower box's own view on the real window: what it draws, scrolling, the mouse, the menu.
 
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 #include "FormNative.h"
 #include "MemoNative.h"
@@ -25,7 +25,7 @@ protected:
     }
 
     GtkWidget* Widget() { return form->Memo2->NativeControl().View().Widget(); }
-    ReadOnlyView& View() { return ReadOnlyView::Of(Widget()); }
+    TextView& View() { return TextView::Of(Widget()); }
 
     void Click(double x, double y, GdkEventType type = GDK_BUTTON_PRESS, guint button = 1)
     {

@@ -3,4 +3,4 @@
 #include <glib-object.h>
 
 // The accessible of the read-only view: screen readers read its text, caret and selection.
-GType ReadOnlyViewAccessibleType();
+GType TextViewAccessibleType();

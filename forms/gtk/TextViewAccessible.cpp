@@ -1,7 +1,7 @@
-#include "ReadOnlyViewAccessible.h"
+#include "TextViewAccessible.h"
 
 #include "DisplayText.h"
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 #include <algorithm>
 #include <gtk/gtk-a11y.h>
@@ -27,26 +27,26 @@ G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
 
 void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
 
-ReadOnlyView* ViewOf(gpointer accessible)
+TextView* ViewOf(gpointer accessible)
 {
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-    return widget != nullptr ? &ReadOnlyView::Of(widget) : nullptr;
+    return widget != nullptr ? &TextView::Of(widget) : nullptr;
 }
 
 // ATK counts characters; the view counts UTF-16 code units.
-std::size_t UnitsOf(const ReadOnlyView& view, gint offset)
+std::size_t UnitsOf(const TextView& view, gint offset)
 {
     return offset < 0 ? view.Text().size()
                       : view.Layout().UnitsOfCharacters(static_cast<std::size_t>(offset));
 }
 
-gint OffsetOf(const ReadOnlyView& view, std::size_t units)
+gint OffsetOf(const TextView& view, std::size_t units)
 {
     return static_cast<gint>(view.Layout().CharactersBefore(units));
 }
 
 // A screen reader asking for more text than memory allows gets none.
-gchar* TextBetween(const ReadOnlyView& view, std::size_t start, std::size_t end)
+gchar* TextBetween(const TextView& view, std::size_t start, std::size_t end)
 {
     const std::u16string_view text = view.Text();
     end = std::min(end, text.size());
@@ -63,14 +63,14 @@ gchar* TextBetween(const ReadOnlyView& view, std::size_t start, std::size_t end)
 
 gchar* GetText(AtkText* accessible, gint start, gint end)
 {
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     return view != nullptr ? TextBetween(*view, UnitsOf(*view, start), UnitsOf(*view, end))
                            : nullptr;
 }
 
 gint GetCharacterCount(AtkText* accessible)
 {
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     return view != nullptr ? OffsetOf(*view, view->Text().size()) : 0;
 }
 
@@ -84,13 +84,13 @@ gunichar GetCharacterAtOffset(AtkText* accessible, gint offset)
 
 gint GetCaretOffset(AtkText* accessible)
 {
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     return view != nullptr ? OffsetOf(*view, view->Selection().Caret().index) : 0;
 }
 
 gboolean SetSelection(AtkText* accessible, gint, gint start, gint end)
 {
-    ReadOnlyView* view = ViewOf(accessible);
+    TextView* view = ViewOf(accessible);
     if (view == nullptr)
         return FALSE;
     view->Select(UnitsOf(*view, start), UnitsOf(*view, end));
@@ -104,13 +104,13 @@ gboolean SetCaretOffset(AtkText* accessible, gint offset)
 
 gint GetNSelections(AtkText* accessible)
 {
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     return view != nullptr && !view->Selection().Empty() ? 1 : 0;
 }
 
 gchar* GetSelection(AtkText* accessible, gint number, gint* start, gint* end)
 {
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     *start = *end = 0;
     if (view == nullptr || number != 0 || view->Selection().Empty())
         return nullptr;
@@ -121,7 +121,7 @@ gchar* GetSelection(AtkText* accessible, gint number, gint* start, gint* end)
 
 gboolean RemoveSelection(AtkText* accessible, gint number)
 {
-    ReadOnlyView* view = ViewOf(accessible);
+    TextView* view = ViewOf(accessible);
     if (view == nullptr || number != 0)
         return FALSE;
     const std::size_t caret = view->Selection().Caret().index;
@@ -144,7 +144,7 @@ bool IsBlank(char16_t c)
 gchar* GetStringAtOffset(AtkText* accessible, gint offset, AtkTextGranularity granularity,
                          gint* start, gint* end)
 {
-    ReadOnlyView* view = ViewOf(accessible);
+    TextView* view = ViewOf(accessible);
     *start = *end = 0;
     if (view == nullptr)
         return nullptr;
@@ -184,7 +184,7 @@ void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gin
                          gint* height, AtkCoordType coordinates)
 {
     *x = *y = *width = *height = 0;
-    const ReadOnlyView* view = ViewOf(accessible);
+    const TextView* view = ViewOf(accessible);
     if (view == nullptr || offset < 0)
         return;
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
@@ -225,7 +225,7 @@ void Initialize(AtkObject* accessible, gpointer widget)
 {
     ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->initialize(accessible, widget);
     atk_object_set_role(accessible, ATK_ROLE_TEXT);
-    ReadOnlyView::Of(GTK_WIDGET(widget)).SetAccessible(accessible);
+    TextView::Of(GTK_WIDGET(widget)).SetAccessible(accessible);
 }
 
 AtkStateSet* RefStateSet(AtkObject* accessible)
@@ -250,7 +250,7 @@ void kelvorn_text_view_accessible_class_init(KelvornTextViewAccessibleClass* typ
 
 } // namespace
 
-GType ReadOnlyViewAccessibleType()
+GType TextViewAccessibleType()
 {
     return kelvorn_text_view_accessible_get_type();
 }

@@ -1,8 +1,8 @@
 // The GObject side of the read-only view: a widget with its own window that scrolls through
-// GtkScrollable and hands everything else to its ReadOnlyView.
+// GtkScrollable and hands everything else to its TextView.
 
-#include "ReadOnlyView.h"
-#include "ReadOnlyViewAccessible.h"
+#include "TextView.h"
+#include "TextViewAccessible.h"
 #include "forms/Forms.h"
 
 namespace
@@ -12,7 +12,7 @@ struct KelvornTextView
 {
     GtkWidget parent;
     // GObject owns the instance; its C++ side lives and dies with it.
-    ReadOnlyView* view;
+    TextView* view;
     GtkAdjustment* hadjustment;
 };
 
@@ -69,7 +69,7 @@ void kelvorn_text_view_init(KelvornTextView* self)
     gtk_widget_set_has_window(widget, TRUE);
     gtk_widget_set_can_focus(widget, TRUE);
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_VIEW);
-    self->view = new ReadOnlyView(widget);
+    self->view = new TextView(widget);
     self->view->SetAdjustment(nullptr);
 }
 
@@ -245,17 +245,17 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     widgetClass->popup_menu = PopupMenu;
     widgetClass->style_updated = StyleUpdated;
     gtk_widget_class_set_css_name(widgetClass, "textview");
-    gtk_widget_class_set_accessible_type(widgetClass, ReadOnlyViewAccessibleType());
+    gtk_widget_class_set_accessible_type(widgetClass, TextViewAccessibleType());
 }
 
 } // namespace
 
-GtkWidget* ReadOnlyView::New()
+GtkWidget* TextView::New()
 {
     return GTK_WIDGET(g_object_new(kelvorn_text_view_get_type(), nullptr));
 }
 
-ReadOnlyView& ReadOnlyView::Of(GtkWidget* widget)
+TextView& TextView::Of(GtkWidget* widget)
 {
     return *Self(widget)->view;
 }

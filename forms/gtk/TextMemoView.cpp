@@ -1,25 +1,25 @@
 #include "MemoNative.h"
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 namespace
 {
 
 // A wrapping read-only memo's view.
-class ReadOnlyMemoView final : public MemoView
+class TextMemoView final : public MemoView
 {
 public:
-    ReadOnlyMemoView()
-        : widget_(GTK_WIDGET(g_object_ref_sink(ReadOnlyView::New()))),
-          view_(ReadOnlyView::Of(widget_))
+    TextMemoView()
+        : widget_(GTK_WIDGET(g_object_ref_sink(TextView::New()))),
+          view_(TextView::Of(widget_))
     {
     }
-    ~ReadOnlyMemoView() override
+    ~TextMemoView() override
     {
         gtk_widget_destroy(widget_);
         g_object_unref(widget_);
     }
-    ReadOnlyMemoView(const ReadOnlyMemoView&) = delete;
-    ReadOnlyMemoView& operator=(const ReadOnlyMemoView&) = delete;
+    TextMemoView(const TextMemoView&) = delete;
+    TextMemoView& operator=(const TextMemoView&) = delete;
 
     GtkWidget* Widget() const override { return widget_; }
     std::u16string Text() const override { return view_.Text(); }
@@ -46,12 +46,12 @@ public:
 
 private:
     GtkWidget* widget_;
-    ReadOnlyView& view_;
+    TextView& view_;
 };
 
 } // namespace
 
-std::unique_ptr<MemoView> NewReadOnlyView()
+std::unique_ptr<MemoView> NewTextView()
 {
-    return std::make_unique<ReadOnlyMemoView>();
+    return std::make_unique<TextMemoView>();
 }

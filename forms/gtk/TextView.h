@@ -11,17 +11,17 @@
 #include <gtk/gtk.h>
 #include <string>
 
-class ReadOnlyView
+class TextView
 {
 public:
-    explicit ReadOnlyView(GtkWidget* widget);
-    ~ReadOnlyView();
-    ReadOnlyView(const ReadOnlyView&) = delete;
-    ReadOnlyView& operator=(const ReadOnlyView&) = delete;
+    explicit TextView(GtkWidget* widget);
+    ~TextView();
+    TextView(const TextView&) = delete;
+    TextView& operator=(const TextView&) = delete;
 
-    // A new widget; it owns its ReadOnlyView, which Of reaches.
+    // A new widget; it owns its TextView, which Of reaches.
     static GtkWidget* New();
-    static ReadOnlyView& Of(GtkWidget* widget);
+    static TextView& Of(GtkWidget* widget);
 
     const std::u16string& Text() const { return layout_.Text(); }
     // Leaves everything, selection and scroll position included, as it is when text is equal.

@@ -1,4 +1,4 @@
-#include "ReadOnlyView.h"
+#include "TextView.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ const char* GtkText(const char* text)
 
 } // namespace
 
-bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
+bool TextView::KeyPressed(const GdkEventKey& event)
 {
     if (Is(event, GDK_KEY_a, GDK_CONTROL_MASK))
     {
@@ -92,7 +92,7 @@ bool ReadOnlyView::KeyPressed(const GdkEventKey& event)
     return true;
 }
 
-void ReadOnlyView::ButtonPressed(const GdkEventButton& event)
+void TextView::ButtonPressed(const GdkEventButton& event)
 {
     gtk_widget_grab_focus(widget_);
     if (event.button == GDK_BUTTON_SECONDARY && event.type == GDK_BUTTON_PRESS)
@@ -110,7 +110,7 @@ void ReadOnlyView::ButtonPressed(const GdkEventButton& event)
     SelectionChanged();
 }
 
-void ReadOnlyView::PointerMoved(const GdkEventMotion& event)
+void TextView::PointerMoved(const GdkEventMotion& event)
 {
     if (!dragging_ || (event.state & GDK_BUTTON1_MASK) == 0)
         return;
@@ -121,12 +121,12 @@ void ReadOnlyView::PointerMoved(const GdkEventMotion& event)
     SelectionChanged();
 }
 
-void ReadOnlyView::ButtonReleased()
+void TextView::ButtonReleased()
 {
     dragging_ = false;
 }
 
-void ReadOnlyView::Copy()
+void TextView::Copy()
 {
     if (selection_.Empty())
         return;
@@ -136,7 +136,7 @@ void ReadOnlyView::Copy()
 }
 
 // Another program asks: without the memory for the text it gets none.
-void ReadOnlyView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget)
+void TextView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget)
 {
     try
     {
@@ -149,7 +149,7 @@ void ReadOnlyView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, 
 }
 
 // The text is handed over only when another program asks for it, not on every move.
-void ReadOnlyView::ClaimPrimarySelection()
+void TextView::ClaimPrimarySelection()
 {
     // Held already: the owner is asked for the selection as it stands, so a drag need not
     // claim it again on every move.
@@ -166,7 +166,7 @@ void ReadOnlyView::ClaimPrimarySelection()
     gtk_target_list_unref(list);
 }
 
-void ReadOnlyView::PopUpMenu(const GdkEvent* trigger)
+void TextView::PopUpMenu(const GdkEvent* trigger)
 {
     if (menu_ != nullptr)
         gtk_widget_destroy(menu_);
@@ -177,7 +177,7 @@ void ReadOnlyView::PopUpMenu(const GdkEvent* trigger)
     GtkWidget* copy = gtk_menu_item_new_with_mnemonic(GtkText("_Copy"));
     gtk_widget_set_sensitive(copy, !selection_.Empty());
     g_signal_connect_swapped(copy, "activate",
-                             G_CALLBACK(+[](ReadOnlyView* view)
+                             G_CALLBACK(+[](TextView* view)
                                         {
                                             try
                                             {
@@ -192,7 +192,7 @@ void ReadOnlyView::PopUpMenu(const GdkEvent* trigger)
     GtkWidget* selectAll = gtk_menu_item_new_with_mnemonic(GtkText("Select _All"));
     gtk_widget_set_sensitive(selectAll, !layout_.Text().empty());
     g_signal_connect_swapped(selectAll, "activate",
-                             G_CALLBACK(+[](ReadOnlyView* view)
+                             G_CALLBACK(+[](TextView* view)
                                         {
                                             view->selection_.SelectAll(view->layout_);
                                             view->SelectionChanged();

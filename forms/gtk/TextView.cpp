@@ -1,4 +1,4 @@
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 #include "DisplayText.h"
 #include "conversion/HexEscape.h"
@@ -21,12 +21,12 @@ PangoAttrList* PlainAdvances()
 
 } // namespace
 
-ReadOnlyView::ReadOnlyView(GtkWidget* widget)
+TextView::TextView(GtkWidget* widget)
     : widget_(widget), layout_([this](char32_t codePoint) { return Measure(codePoint); })
 {
 }
 
-ReadOnlyView::~ReadOnlyView()
+TextView::~TextView()
 {
     if (blinkTimer_ != 0)
         g_source_remove(blinkTimer_);
@@ -34,7 +34,7 @@ ReadOnlyView::~ReadOnlyView()
         g_signal_handlers_disconnect_by_data(adjustment_.get(), widget_);
 }
 
-int ReadOnlyView::Measure(char32_t codePoint) const
+int TextView::Measure(char32_t codePoint) const
 {
     if (codePoint == U'\t')
         return 8 * Measure(U' ');
@@ -47,12 +47,12 @@ int ReadOnlyView::Measure(char32_t codePoint) const
     return logical.width;
 }
 
-int ReadOnlyView::LayoutWidth(int width) const
+int TextView::LayoutWidth(int width) const
 {
     return std::max(0, width - 2 * TextMargin) * PANGO_SCALE;
 }
 
-void ReadOnlyView::StyleChanged()
+void TextView::StyleChanged()
 {
     GObjectPtr<PangoLayout> zero(gtk_widget_create_pango_layout(widget_, "0"));
     int width = 0;
@@ -63,14 +63,14 @@ void ReadOnlyView::StyleChanged()
     gtk_widget_queue_draw(widget_);
 }
 
-void ReadOnlyView::Allocated(int width, int height)
+void TextView::Allocated(int width, int height)
 {
     height_ = height;
     layout_.SetWidth(LayoutWidth(width));
     ConfigureAdjustment();
 }
 
-void ReadOnlyView::SetText(std::u16string text)
+void TextView::SetText(std::u16string text)
 {
     const std::optional<TextChange> change = layout_.SetText(std::move(text));
     if (!change)
@@ -88,33 +88,33 @@ void ReadOnlyView::SetText(std::u16string text)
                               static_cast<gint>(change->insertedCharacters));
 }
 
-void ReadOnlyView::TextReplaced()
+void TextView::TextReplaced()
 {
     selection_.Reset();
     ConfigureAdjustment();
     gtk_widget_queue_draw(widget_);
 }
 
-void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)
+void TextView::Select(std::size_t anchor, std::size_t caret)
 {
     const std::size_t size = layout_.Text().size();
     selection_.Select(std::min(anchor, size), std::min(caret, size));
     SelectionChanged();
 }
 
-void ReadOnlyView::SetHideSelection(bool hide)
+void TextView::SetHideSelection(bool hide)
 {
     hideSelection_ = hide;
     gtk_widget_queue_draw(widget_);
 }
 
-std::string ReadOnlyView::SelectedUtf8() const
+std::string TextView::SelectedUtf8() const
 {
     const std::u16string_view text = layout_.Text();
     return TextToUtf8(text.substr(selection_.Start(), selection_.End() - selection_.Start()));
 }
 
-void ReadOnlyView::SetAdjustment(GtkAdjustment* adjustment)
+void TextView::SetAdjustment(GtkAdjustment* adjustment)
 {
     if (adjustment_)
         g_signal_handlers_disconnect_by_data(adjustment_.get(), widget_);
@@ -126,7 +126,7 @@ void ReadOnlyView::SetAdjustment(GtkAdjustment* adjustment)
     ConfigureAdjustment();
 }
 
-void ReadOnlyView::ConfigureAdjustment()
+void TextView::ConfigureAdjustment()
 {
     if (!adjustment_)
         return;
@@ -139,14 +139,14 @@ void ReadOnlyView::ConfigureAdjustment()
         page);
 }
 
-std::size_t ReadOnlyView::RowAtY(double y) const
+std::size_t TextView::RowAtY(double y) const
 {
     const double row = std::floor((y + gtk_adjustment_get_value(adjustment_.get())) / rowHeight_);
     return static_cast<std::size_t>(
         std::clamp(row, 0.0, static_cast<double>(layout_.RowCount() - 1)));
 }
 
-GdkRectangle ReadOnlyView::CharacterBox(std::size_t index) const
+GdkRectangle TextView::CharacterBox(std::size_t index) const
 {
     const TextPosition position{index, false};
     const int left = layout_.XOf(position);
@@ -158,13 +158,13 @@ GdkRectangle ReadOnlyView::CharacterBox(std::size_t index) const
             (right - left) / PANGO_SCALE, rowHeight_};
 }
 
-TextPosition ReadOnlyView::PositionAt(double x, double y)
+TextPosition TextView::PositionAt(double x, double y)
 {
     return layout_.PositionAt(RowAtY(y),
                               static_cast<int>(std::lround((x - TextMargin) * PANGO_SCALE)));
 }
 
-void ReadOnlyView::ScrollToCaret()
+void TextView::ScrollToCaret()
 {
     const double top = static_cast<double>(layout_.RowOf(selection_.Caret())) * rowHeight_;
     const double value = gtk_adjustment_get_value(adjustment_.get());
@@ -174,7 +174,7 @@ void ReadOnlyView::ScrollToCaret()
         gtk_adjustment_set_value(adjustment_.get(), top + rowHeight_ - height_);
 }
 
-void ReadOnlyView::SelectionChanged()
+void TextView::SelectionChanged()
 {
     ScrollToCaret();
     RestartBlinking();
@@ -190,14 +190,14 @@ void ReadOnlyView::SelectionChanged()
     }
 }
 
-void ReadOnlyView::FocusChanged()
+void TextView::FocusChanged()
 {
     RestartBlinking();
     gtk_widget_queue_draw(widget_);
 }
 
 // The caret blinks as the desktop's settings say, and stays on after a while without input.
-void ReadOnlyView::RestartBlinking()
+void TextView::RestartBlinking()
 {
     caretShown_ = true;
     if (blinkTimer_ != 0)
@@ -212,9 +212,9 @@ void ReadOnlyView::RestartBlinking()
     blinkTimer_ = g_timeout_add(static_cast<guint>(period / 2), Blink, this);
 }
 
-gboolean ReadOnlyView::Blink(gpointer data)
+gboolean TextView::Blink(gpointer data)
 {
-    auto& view = *static_cast<ReadOnlyView*>(data);
+    auto& view = *static_cast<TextView*>(data);
     gint timeout = 0;
     g_object_get(gtk_widget_get_settings(view.widget_), "gtk-cursor-blink-timeout", &timeout,
                  nullptr);
@@ -227,7 +227,7 @@ gboolean ReadOnlyView::Blink(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
-void ReadOnlyView::Draw(cairo_t* cr)
+void TextView::Draw(cairo_t* cr)
 {
     GtkStyleContext* style = gtk_widget_get_style_context(widget_);
     gtk_render_background(style, cr, 0, 0, gtk_widget_get_allocated_width(widget_), height_);
@@ -242,7 +242,7 @@ void ReadOnlyView::Draw(cairo_t* cr)
     }
 }
 
-GObjectPtr<PangoLayout> ReadOnlyView::RowLayout(std::size_t row) const
+GObjectPtr<PangoLayout> TextView::RowLayout(std::size_t row) const
 {
     const TextRow& bounds = layout_.Row(row);
     const std::string utf8 = DisplayUtf8(
@@ -260,7 +260,7 @@ GObjectPtr<PangoLayout> ReadOnlyView::RowLayout(std::size_t row) const
     return pango;
 }
 
-void ReadOnlyView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
+void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
 {
     const TextRow& bounds = layout_.Row(row);
     const std::u16string_view shown =
