@@ -21,12 +21,12 @@ MemoView& TMemo::Native::View()
     return *view;
 }
 
-// A wrapping read-only box can hold far more than the stock view lays out in time; it gets the
-// view that wraps and draws only what is in sight.
+// A wrapping box can hold far more than the stock view lays out in time; it gets the view that
+// wraps and draws only what is in sight.
 void TMemo::Native::ChooseView()
 {
-    const bool fast = owner.ReadOnly() && owner.WordWrap();
-    if (view && fast == fastView)
+    const bool fast = owner.WordWrap();
+    if (view && fast == fastView && (!fast || fastReadOnly == owner.ReadOnly()))
         return;
     std::u16string text;
     int selStart = 0;
@@ -40,11 +40,12 @@ void TMemo::Native::ChooseView()
         name = gtk_widget_get_name(view->Widget());
     }
     std::unique_ptr<MemoView> chosen =
-        fast ? NewTextView() : NewEditableView(owner, !owner.ReadOnly());
+        fast ? NewTextView(owner, !owner.ReadOnly()) : NewEditableView(owner, !owner.ReadOnly());
     if (name != nullptr)
         gtk_widget_set_name(chosen->Widget(), name);
     view = std::move(chosen);
     fastView = fast;
+    fastReadOnly = owner.ReadOnly();
     gtk_container_add(GTK_CONTAINER(scrolled), view->Widget());
     gtk_widget_show(view->Widget());
     view->SetText(std::move(text));

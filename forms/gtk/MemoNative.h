@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-// What a memo shows its text in: the stock text view, or the read-only view, which stays
-// fast on any length.
+// What a memo shows its text in: our own text view, which stays fast on any length, or the
+// stock text view where the memo does not wrap.
 class MemoView
 {
 public:
@@ -29,7 +29,7 @@ public:
 };
 
 std::unique_ptr<MemoView> NewEditableView(TMemo& owner, bool editable);
-std::unique_ptr<MemoView> NewTextView();
+std::unique_ptr<MemoView> NewTextView(TMemo& owner, bool editable);
 
 // A memo is its view in a scrolled window with a sunken frame.
 struct TMemo::Native
@@ -49,4 +49,5 @@ struct TMemo::Native
     GtkWidget* scrolled;
     std::unique_ptr<MemoView> view;
     bool fastView = false;
+    bool fastReadOnly = true;
 };

@@ -4,17 +4,19 @@
 namespace
 {
 
-// A wrapping read-only memo's view.
+// A wrapping memo's view.
 class TextMemoView final : public MemoView
 {
 public:
-    TextMemoView()
-        : widget_(GTK_WIDGET(g_object_ref_sink(TextView::New()))),
-          view_(TextView::Of(widget_))
+    TextMemoView(TMemo& owner, bool editable)
+        : widget_(GTK_WIDGET(g_object_ref_sink(TextView::New()))), view_(TextView::Of(widget_))
     {
+        if (editable)
+            view_.SetEditable(owner);
     }
     ~TextMemoView() override
     {
+        view_.Detach();
         gtk_widget_destroy(widget_);
         g_object_unref(widget_);
     }
@@ -40,8 +42,7 @@ public:
     }
     // The view is chosen only for a memo that wraps.
     void SetWordWrap(bool) override {}
-    // Tab inserts nothing into a read-only box, so it always moves the focus.
-    void SetWantTabs(bool) override {}
+    void SetWantTabs(bool wantTabs) override { view_.SetWantTabs(wantTabs); }
     void SetHideSelection(bool hideSelection) override { view_.SetHideSelection(hideSelection); }
 
 private:
@@ -51,7 +52,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<MemoView> NewTextView()
+std::unique_ptr<MemoView> NewTextView(TMemo& owner, bool editable)
 {
-    return std::make_unique<TextMemoView>();
+    return std::make_unique<TextMemoView>(owner, editable);
 }

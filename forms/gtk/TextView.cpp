@@ -1,6 +1,7 @@
 #include "TextView.h"
 
 #include "DisplayText.h"
+#include "forms/StdCtrls.h"
 #include "conversion/HexEscape.h"
 
 #include <algorithm>
@@ -76,6 +77,9 @@ void TextView::SetText(std::u16string text)
     if (!change)
         return;
     TextReplaced();
+    history_.Clear();
+    if (owner_ != nullptr)
+        owner_->Change();
     if (accessible_ == nullptr)
         return;
     // A screen reader is told of the part that changed, which it reads, not of the whole.
@@ -177,6 +181,7 @@ void TextView::ScrollToCaret()
 void TextView::SelectionChanged()
 {
     ScrollToCaret();
+    PlaceInputMethod();
     RestartBlinking();
     gtk_widget_queue_draw(widget_);
     if (!selection_.Empty())
@@ -190,8 +195,12 @@ void TextView::SelectionChanged()
     }
 }
 
-void TextView::FocusChanged()
+void TextView::FocusChanged(bool focused)
 {
+    if (inputMethod_ && focused)
+        gtk_im_context_focus_in(inputMethod_.get());
+    else if (inputMethod_)
+        gtk_im_context_focus_out(inputMethod_.get());
     RestartBlinking();
     gtk_widget_queue_draw(widget_);
 }
@@ -265,7 +274,13 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
     const TextRow& bounds = layout_.Row(row);
     const std::u16string_view shown =
         std::u16string_view(layout_.Text()).substr(bounds.start, bounds.end - bounds.start);
+    const TextPosition caret = selection_.Caret();
+    const bool caretRow = layout_.RowOf(caret) == row;
+    const std::size_t caretInRow = std::min(caret.index, bounds.end) - bounds.start;
     const GObjectPtr<PangoLayout> pango = RowLayout(row);
+    const bool composing = caretRow && !preedit_.empty();
+    if (composing)
+        InsertPreedit(pango.get(), caretInRow);
     gtk_render_layout(style, cr, TextMargin, y, pango.get());
 
     const bool focused = gtk_widget_has_focus(widget_);
@@ -293,12 +308,13 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
         gtk_style_context_restore(style);
     }
 
-    const TextPosition caret = selection_.Caret();
-    if (focused && caretShown_ && layout_.RowOf(caret) == row)
+    if (focused && caretShown_ && caretRow)
     {
-        const std::size_t before = std::min(caret.index, bounds.end) - bounds.start;
+        std::size_t index = DisplayUtf8(shown.substr(0, caretInRow)).size();
+        if (composing)
+            index += static_cast<std::size_t>(
+                g_utf8_offset_to_pointer(preedit_.c_str(), preeditCursor_) - preedit_.c_str());
         gtk_render_insertion_cursor(style, cr, TextMargin, y, pango.get(),
-                                    static_cast<int>(DisplayUtf8(shown.substr(0, before)).size()),
-                                    PANGO_DIRECTION_LTR);
+                                    static_cast<int>(index), PANGO_DIRECTION_LTR);
     }
 }

@@ -1,15 +1,27 @@
 #pragma once
 
-// A read-only text box that stays fast on any length: it keeps the text, wraps it from cached
-// glyph advances and draws only the rows in sight. It scrolls inside a GtkScrolledWindow.
+// A text box that stays fast on any length: it keeps the text, wraps it from cached glyph
+// advances, draws only the rows in sight, and edits only what an edit changes. Read-only until
+// made editable. It scrolls inside a GtkScrolledWindow.
 
 #include "GObjectPtr.h"
 #include "PangoWords.h"
+#include "text/EditHistory.h"
 #include "text/TextLayout.h"
 #include "text/TextSelection.h"
 
 #include <gtk/gtk.h>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+class TMemo;
+
+struct PangoAttrListUnref
+{
+    void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
+};
 
 class TextView
 {
@@ -25,11 +37,27 @@ public:
 
     const std::u16string& Text() const { return layout_.Text(); }
     // Leaves everything, selection and scroll position included, as it is when text is equal.
+    // Otherwise the caret goes to the start and the undo history is forgotten, as when the
+    // program sets an edit control's text.
     void SetText(std::u16string text);
+
+    // From now on the user edits the text, and owner hears of every change.
+    void SetEditable(TMemo& owner);
+    bool Editable() const { return owner_ != nullptr; }
+    // The owner is gone; a paste still on its way finds the view no longer editable.
+    void Detach();
+    // An edit by an assistive tool: start and removed count UTF-16 code units. Like a change
+    // the program makes, it cannot be undone and ends the undo history.
+    void EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // Cuts, copies or pastes [start, end), for an assistive tool.
+    void CutAsTool(std::size_t start, std::size_t end);
+    void PasteAsTool(std::size_t at);
     const TextLayout& Layout() const { return layout_; }
     const TextSelection& Selection() const { return selection_; }
     void Select(std::size_t anchor, std::size_t caret);
     void SetHideSelection(bool hide);
+    // Whether Tab, in an editable view, inserts a tab rather than moving the focus.
+    void SetWantTabs(bool wantTabs) { wantTabs_ = wantTabs; }
     std::string SelectedUtf8() const;
     // The row as it is drawn; its characters stand where the layout says.
     GObjectPtr<PangoLayout> RowLayout(std::size_t row) const;
@@ -46,10 +74,14 @@ public:
     bool KeyPressed(const GdkEventKey& event);
     void ButtonPressed(const GdkEventButton& event);
     void PointerMoved(const GdkEventMotion& event);
+    bool KeyReleased(const GdkEventKey& event);
     void ButtonReleased();
-    void FocusChanged();
+    void FocusChanged(bool focused);
+    void Realized();
+    void Unrealizing();
     void PopUpMenu(const GdkEvent* trigger);
     void SetAccessible(AtkObject* accessible) { accessible_ = accessible; }
+    void DataDropped(GdkDragContext* context, int x, int y, GtkSelectionData* data, guint time);
 
 private:
     // Room between the frame and the text, as the edit control leaves.
@@ -68,10 +100,42 @@ private:
     void RestartBlinking();
     static gboolean Blink(gpointer data);
     void Copy();
+
+    // The user's edits, each one undoable action: the selection or [start, start + removed)
+    // gives way to inserted, and the caret follows what was inserted.
+    void ReplaceSelection(std::u16string_view inserted);
+    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // Applies an edit without recording it, moving the selection along; Edited then tells
+    // everyone who follows the text.
+    TextChange Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    void Edited();
+    void Restore(const EditGroup& edits);
+    bool EditingKeyPressed(const GdkEventKey& event);
+    void DeleteBackward(bool byWord);
+    void DeleteForward(bool byWord);
+    void Cut();
+    void Paste();
+    // Clipboard text arrives: what would leave no memory for the refresh after it is refused.
+    void PasteText(std::string_view utf8, std::optional<std::size_t> at);
+    static void ClipboardTextReceived(GtkWidget* widget, std::string_view utf8);
+    static void PrimaryTextReceived(GtkWidget* widget, std::string_view utf8);
+    void PrimaryPasteAt(const GdkEventButton& event);
+
+    // The input method composes at the caret; its text shows there until it commits.
+    void ConnectInputMethod();
+    static void Committed(GtkIMContext*, gchar* text, gpointer data);
+    static void PreeditChanged(GtkIMContext*, gpointer data);
+    static gboolean SurroundingRetrieved(GtkIMContext*, gpointer data);
+    static gboolean SurroundingDeleted(GtkIMContext*, gint offset, gint count, gpointer data);
+    void PlaceInputMethod();
+    void AddEditingItems(GtkWidget* menu);
+    void AddReadingItems(GtkWidget* menu);
     // X's primary selection offers the selected text, as other programs expect.
     void ClaimPrimarySelection();
     static void ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget);
     void DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style);
+    // The composed text inside the caret's row, underlined as the input method asks.
+    void InsertPreedit(PangoLayout* pango, std::size_t caretInRow) const;
 
     GtkWidget* widget_;
     TextLayout layout_;
@@ -86,4 +150,15 @@ private:
     gint64 blinkingSince_ = 0;
     AtkObject* accessible_ = nullptr;
     GtkWidget* menu_ = nullptr;
+
+    // Editing, once editable.
+    TMemo* owner_ = nullptr;
+    bool wantTabs_ = false;
+    EditHistory history_;
+    GObjectPtr<GtkIMContext> inputMethod_;
+    std::string preedit_;
+    std::unique_ptr<PangoAttrList, PangoAttrListUnref> preeditAttributes_;
+    int preeditCursor_ = 0;
+    // Where a middle click asked for the primary selection to go.
+    std::size_t primaryPastePoint_ = 0;
 };

@@ -2,8 +2,11 @@
 
 #include "DisplayText.h"
 #include "TextView.h"
+#include "Utf16.h"
+#include "forms/Forms.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtk/gtk-a11y.h>
 #include <new>
 
@@ -21,9 +24,11 @@ struct KelvornTextViewAccessibleClass
 };
 
 void InitText(AtkTextIface* text);
+void InitEditableText(AtkEditableTextIface* text);
 
 G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
-                        GTK_TYPE_WIDGET_ACCESSIBLE, G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText))
+                        GTK_TYPE_WIDGET_ACCESSIBLE, G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, InitEditableText))
 
 void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
 
@@ -221,6 +226,95 @@ void InitText(AtkTextIface* text)
     text->get_string_at_offset = GetStringAtOffset;
 }
 
+// What an assistive tool writes. ATK counts positions in characters and the text to insert in
+// bytes.
+TextView* EditableViewOf(gpointer accessible)
+{
+    TextView* view = ViewOf(accessible);
+    return view != nullptr && view->Editable() ? view : nullptr;
+}
+
+template <class Action> void Writing(Action action) noexcept
+{
+    try
+    {
+        action();
+    }
+    catch (...)
+    {
+        Application->HandleException(nullptr);
+    }
+}
+
+void SetTextContents(AtkEditableText* accessible, const gchar* text)
+{
+    if (TextView* view = EditableViewOf(accessible))
+        Writing([&] { view->EditAsTool(0, view->Text().size(), Utf8ToUtf16(text)); });
+}
+
+void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gint* position)
+{
+    TextView* view = EditableViewOf(accessible);
+    if (view == nullptr || text == nullptr || position == nullptr)
+        return;
+    const std::string_view utf8(text, length < 0 ? std::strlen(text)
+                                                 : static_cast<std::size_t>(length));
+    Writing(
+        [&]
+        {
+            const std::u16string inserted = Utf8ToUtf16(utf8);
+            view->EditAsTool(UnitsOf(*view, std::max(0, *position)), 0, inserted);
+            *position += static_cast<gint>(g_utf8_strlen(utf8.data(),
+                                                         static_cast<gssize>(utf8.size())));
+        });
+}
+
+void DeleteText(AtkEditableText* accessible, gint start, gint end)
+{
+    TextView* view = EditableViewOf(accessible);
+    if (view == nullptr)
+        return;
+    const std::size_t from = UnitsOf(*view, std::max(0, start));
+    const std::size_t to = std::max(from, UnitsOf(*view, end));
+    Writing([&] { view->EditAsTool(from, to - from, {}); });
+}
+
+void CopyText(AtkEditableText* accessible, gint start, gint end)
+{
+    TextView* view = ViewOf(accessible);
+    if (view == nullptr)
+        return;
+    gchar* text = TextBetween(*view, UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end));
+    if (text == nullptr)
+        return;
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD), text, -1);
+    g_free(text);
+}
+
+void CutText(AtkEditableText* accessible, gint start, gint end)
+{
+    if (TextView* view = EditableViewOf(accessible))
+        Writing([&]
+                { view->CutAsTool(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
+}
+
+void PasteText(AtkEditableText* accessible, gint position)
+{
+    if (TextView* view = EditableViewOf(accessible))
+        Writing([&] { view->PasteAsTool(UnitsOf(*view, std::max(0, position))); });
+}
+
+void InitEditableText(AtkEditableTextIface* text)
+{
+    text->set_text_contents = SetTextContents;
+    text->insert_text = InsertText;
+    text->delete_text = DeleteText;
+    text->copy_text = CopyText;
+    text->cut_text = CutText;
+    text->paste_text = PasteText;
+}
+
 void Initialize(AtkObject* accessible, gpointer widget)
 {
     ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->initialize(accessible, widget);
@@ -235,7 +329,9 @@ AtkStateSet* RefStateSet(AtkObject* accessible)
     if (gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)) != nullptr)
     {
         atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-        atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
+        const TextView* view = ViewOf(accessible);
+        atk_state_set_add_state(states, view != nullptr && view->Editable() ? ATK_STATE_EDITABLE
+                                                                            : ATK_STATE_READ_ONLY);
         atk_state_set_add_state(states, ATK_STATE_SELECTABLE_TEXT);
     }
     return states;

@@ -58,6 +58,18 @@ const char* GtkText(const char* text)
 
 bool TextView::KeyPressed(const GdkEventKey& event)
 {
+    if (Editable())
+    {
+        if (gtk_im_context_filter_keypress(inputMethod_.get(), const_cast<GdkEventKey*>(&event)))
+            return true;
+        if (EditingKeyPressed(event))
+            return true;
+        if (wantTabs_ && Is(event, GDK_KEY_Tab, 0))
+        {
+            ReplaceSelection(u"\t");
+            return true;
+        }
+    }
     if (Is(event, GDK_KEY_a, GDK_CONTROL_MASK))
     {
         selection_.SelectAll(layout_);
@@ -92,11 +104,25 @@ bool TextView::KeyPressed(const GdkEventKey& event)
     return true;
 }
 
+bool TextView::KeyReleased(const GdkEventKey& event)
+{
+    return Editable() &&
+           gtk_im_context_filter_keypress(inputMethod_.get(), const_cast<GdkEventKey*>(&event));
+}
+
 void TextView::ButtonPressed(const GdkEventButton& event)
 {
     gtk_widget_grab_focus(widget_);
+    if (inputMethod_)
+        gtk_im_context_reset(inputMethod_.get());
     if (event.button == GDK_BUTTON_SECONDARY && event.type == GDK_BUTTON_PRESS)
         return PopUpMenu(reinterpret_cast<const GdkEvent*>(&event));
+    gboolean primaryPaste = FALSE;
+    g_object_get(gtk_widget_get_settings(widget_), "gtk-enable-primary-paste", &primaryPaste,
+                 nullptr);
+    if (event.button == GDK_BUTTON_MIDDLE && event.type == GDK_BUTTON_PRESS && Editable() &&
+        primaryPaste)
+        return PrimaryPasteAt(event);
     if (event.button != GDK_BUTTON_PRIMARY)
         return;
     const TextPosition position = PositionAt(event.x, event.y);
@@ -174,6 +200,33 @@ void TextView::PopUpMenu(const GdkEvent* trigger)
     gtk_menu_attach_to_widget(GTK_MENU(menu_), widget_,
                               [](GtkWidget* attached, GtkMenu*) { Of(attached).menu_ = nullptr; });
 
+    if (Editable())
+        AddEditingItems(menu_);
+    else
+        AddReadingItems(menu_);
+    gtk_widget_show_all(menu_);
+
+    if (trigger != nullptr && trigger->type == GDK_BUTTON_PRESS)
+    {
+        gtk_menu_popup_at_pointer(GTK_MENU(menu_), trigger);
+        return;
+    }
+    // From the keyboard the menu opens at the caret.
+    const TextPosition caret = selection_.Caret();
+    GdkRectangle at;
+    at.x = TextMargin + layout_.XOf(caret) / PANGO_SCALE;
+    at.y = static_cast<int>(static_cast<double>(layout_.RowOf(caret)) * rowHeight_ -
+                            gtk_adjustment_get_value(adjustment_.get()));
+    at.y = std::clamp(at.y, 0, std::max(0, height_ - rowHeight_));
+    at.width = 1;
+    at.height = rowHeight_;
+    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &at,
+                           GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+}
+
+// A read-only box offers what can be done with its text: copy it, select it.
+void TextView::AddReadingItems(GtkWidget* menu)
+{
     GtkWidget* copy = gtk_menu_item_new_with_mnemonic(GtkText("_Copy"));
     gtk_widget_set_sensitive(copy, !selection_.Empty());
     g_signal_connect_swapped(copy, "activate",
@@ -198,25 +251,7 @@ void TextView::PopUpMenu(const GdkEvent* trigger)
                                             view->SelectionChanged();
                                         }),
                              this);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), copy);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), selectAll);
-    gtk_widget_show_all(menu_);
-
-    if (trigger != nullptr && trigger->type == GDK_BUTTON_PRESS)
-    {
-        gtk_menu_popup_at_pointer(GTK_MENU(menu_), trigger);
-        return;
-    }
-    // From the keyboard the menu opens at the caret.
-    const TextPosition caret = selection_.Caret();
-    GdkRectangle at;
-    at.x = TextMargin + layout_.XOf(caret) / PANGO_SCALE;
-    at.y = static_cast<int>(static_cast<double>(layout_.RowOf(caret)) * rowHeight_ -
-                            gtk_adjustment_get_value(adjustment_.get()));
-    at.y = std::clamp(at.y, 0, std::max(0, height_ - rowHeight_));
-    at.width = 1;
-    at.height = rowHeight_;
-    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &at,
-                           GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), copy);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), selectAll);
 }

@@ -1,4 +1,4 @@
-// The GObject side of the read-only view: a widget with its own window that scrolls through
+// The GObject side of the text view: a widget with its own window that scrolls through
 // GtkScrollable and hands everything else to its TextView.
 
 #include "TextView.h"
@@ -140,7 +140,8 @@ void Realize(GtkWidget* widget)
     attributes.visual = gtk_widget_get_visual(widget);
     attributes.event_mask = gtk_widget_get_events(widget) | GDK_EXPOSURE_MASK |
                             GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK |
+                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK |
+                            GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                             // Not handled here: taken so that they reach the scrolled window.
                             GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK;
     GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(widget), &attributes,
@@ -152,6 +153,13 @@ void Realize(GtkWidget* widget)
     gdk_window_set_cursor(window, cursor);
     if (cursor != nullptr)
         g_object_unref(cursor);
+    Self(widget)->view->Realized();
+}
+
+void Unrealize(GtkWidget* widget)
+{
+    Self(widget)->view->Unrealizing();
+    GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->unrealize(widget);
 }
 
 void SizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
@@ -183,6 +191,12 @@ gboolean KeyPress(GtkWidget* widget, GdkEventKey* event)
            GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_press_event(widget, event);
 }
 
+gboolean KeyRelease(GtkWidget* widget, GdkEventKey* event)
+{
+    return Self(widget)->view->KeyReleased(*event) ||
+           GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_release_event(widget, event);
+}
+
 gboolean ButtonPress(GtkWidget* widget, GdkEventButton* event)
 {
     Reporting([&] { Self(widget)->view->ButtonPressed(*event); });
@@ -201,10 +215,16 @@ gboolean MotionNotify(GtkWidget* widget, GdkEventMotion* event)
     return TRUE;
 }
 
-gboolean FocusChange(GtkWidget* widget, GdkEventFocus*)
+gboolean FocusChange(GtkWidget* widget, GdkEventFocus* event)
 {
-    Self(widget)->view->FocusChanged();
+    Self(widget)->view->FocusChanged(event->in != 0);
     return FALSE;
+}
+
+void DragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                      GtkSelectionData* data, guint, guint time)
+{
+    Reporting([&] { Self(widget)->view->DataDropped(context, x, y, data, time); });
 }
 
 gboolean PopupMenu(GtkWidget* widget)
@@ -232,6 +252,9 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
 
     GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(type);
     widgetClass->realize = Realize;
+    widgetClass->unrealize = Unrealize;
+    widgetClass->key_release_event = KeyRelease;
+    widgetClass->drag_data_received = DragDataReceived;
     widgetClass->size_allocate = SizeAllocate;
     widgetClass->get_preferred_width = PreferredSize;
     widgetClass->get_preferred_height = PreferredSize;
@@ -245,6 +268,9 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     widgetClass->popup_menu = PopupMenu;
     widgetClass->style_updated = StyleUpdated;
     gtk_widget_class_set_css_name(widgetClass, "textview");
+    // What the input method composes, as GTK's own text view tells it.
+    g_signal_new("preedit-changed", G_TYPE_FROM_CLASS(type), G_SIGNAL_RUN_LAST, 0, nullptr,
+                 nullptr, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
     gtk_widget_class_set_accessible_type(widgetClass, TextViewAccessibleType());
 }
 

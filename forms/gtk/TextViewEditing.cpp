@@ -1,0 +1,397 @@
+// The editing side of the text view: the user's edits and their undo history, the clipboard,
+// dropped text, and what an assistive tool writes.
+
+#include "ClipboardText.h"
+#include "PasteRoom.h"
+#include "TextView.h"
+#include "Utf16.h"
+#include "conversion/HexEscape.h"
+#include "forms/Forms.h"
+#include "forms/StdCtrls.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+
+constexpr guint Shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+
+bool IsEnter(guint keyval)
+{
+    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
+}
+
+bool IsDelete(guint keyval)
+{
+    return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
+}
+
+bool IsInsert(guint keyval)
+{
+    return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
+}
+
+// Where a position stands after [start, start + removed) became inserted units: a position
+// inside what went stays at its start, one after it moves along.
+std::size_t Moved(std::size_t position, std::size_t start, std::size_t removed,
+                  std::size_t inserted)
+{
+    if (position >= start + removed)
+        return position - removed + inserted;
+    return std::min(position, start);
+}
+
+// The history is kept beside the edit: without the memory to remember one, it is forgotten,
+// and the edit, which has been made, stands.
+template <class Record> void Remember(EditHistory& history, Record record) noexcept
+{
+    try
+    {
+        record();
+    }
+    catch (const std::bad_alloc&)
+    {
+        history.Clear();
+    }
+}
+
+} // namespace
+
+void TextView::SetEditable(TMemo& owner)
+{
+    owner_ = &owner;
+    ConnectInputMethod();
+    gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_ALL, nullptr, 0,
+                      static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+    gtk_drag_dest_add_text_targets(widget_);
+    if (accessible_ != nullptr)
+        atk_object_notify_state_change(accessible_, ATK_STATE_EDITABLE, TRUE);
+}
+
+void TextView::Detach()
+{
+    owner_ = nullptr;
+}
+
+TextChange TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    const std::size_t anchor = selection_.Anchor().index;
+    const std::size_t caret = selection_.Caret().index;
+    const TextChange change = layout_.Replace(start, removed, inserted);
+    selection_.Select(Moved(anchor, change.start, change.removed, change.inserted),
+                      Moved(caret, change.start, change.removed, change.inserted));
+    if (accessible_ != nullptr)
+    {
+        const auto at = static_cast<gint>(layout_.CharactersBefore(change.start));
+        if (change.removedCharacters > 0)
+            g_signal_emit_by_name(accessible_, "text-changed::delete", at,
+                                  static_cast<gint>(change.removedCharacters));
+        if (change.insertedCharacters > 0)
+            g_signal_emit_by_name(accessible_, "text-changed::insert", at,
+                                  static_cast<gint>(change.insertedCharacters));
+    }
+    return change;
+}
+
+void TextView::Edited()
+{
+    ConfigureAdjustment();
+    SelectionChanged();
+    if (owner_ != nullptr)
+        owner_->Change();
+}
+
+void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    start = std::min(start, Text().size());
+    removed = std::min(removed, Text().size() - start);
+    if (removed == 0 && inserted.empty())
+        return;
+    const std::string removedUtf8 = TextToUtf8(std::u16string_view(Text()).substr(start, removed));
+    const std::size_t position = layout_.CharactersBefore(start);
+    Apply(start, removed, inserted);
+    selection_.Select(start + inserted.size(), start + inserted.size());
+    Remember(history_,
+             [&]
+             {
+                 history_.BeginAction();
+                 if (!removedUtf8.empty())
+                     history_.Record({TextEdit::Deletion, position, removedUtf8});
+                 if (!inserted.empty())
+                     history_.Record({TextEdit::Insertion, position, TextToUtf8(inserted)});
+                 history_.EndAction();
+             });
+    Edited();
+}
+
+void TextView::ReplaceSelection(std::u16string_view inserted)
+{
+    Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
+}
+
+void TextView::Restore(const EditGroup& edits)
+{
+    if (edits.empty())
+        return;
+    std::size_t caret = 0;
+    for (const TextEdit& edit : edits)
+    {
+        const std::size_t start = layout_.UnitsOfCharacters(edit.position);
+        const std::u16string text = Utf8ToUtf16(edit.text);
+        if (edit.kind == TextEdit::Insertion)
+        {
+            Apply(start, 0, text);
+            caret = start + text.size();
+        }
+        else
+        {
+            Apply(start, text.size(), {});
+            caret = start;
+        }
+    }
+    selection_.Select(caret, caret);
+    Edited();
+}
+
+void TextView::EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    start = std::min(start, Text().size());
+    removed = std::min(removed, Text().size() - start);
+    if (removed == 0 && inserted.empty())
+        return;
+    Apply(start, removed, inserted);
+    history_.Clear();
+    Edited();
+}
+
+void TextView::CutAsTool(std::size_t start, std::size_t end)
+{
+    end = std::min(end, Text().size());
+    start = std::min(start, end);
+    if (start == end)
+        return;
+    const std::string utf8 = TextToUtf8(std::u16string_view(Text()).substr(start, end - start));
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
+                           static_cast<gint>(utf8.size()));
+    EditAsTool(start, end - start, {});
+}
+
+void TextView::PasteAsTool(std::size_t at)
+{
+    primaryPastePoint_ = std::min(at, Text().size());
+    RequestSelectionText(widget_, GDK_SELECTION_CLIPBOARD,
+                         [](GtkWidget* widget, std::string_view utf8)
+                         {
+                             TextView& view = Of(widget);
+                             if (view.Editable())
+                                 view.EditAsTool(view.primaryPastePoint_, 0, Utf8ToUtf16(utf8));
+                         });
+}
+
+// The keys of GTK's text view: Backspace and Delete, with Ctrl by word; Shift+Delete cuts and
+// Shift+Insert pastes; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. Every Enter makes the
+// box's line break, CR LF.
+bool TextView::EditingKeyPressed(const GdkEventKey& event)
+{
+    const guint state = event.state & Shortcut;
+    const guint key = gdk_keyval_to_lower(event.keyval);
+    const bool control = state == GDK_CONTROL_MASK;
+    if (IsEnter(event.keyval))
+    {
+        if (!owner_->WantReturns())
+            return false;
+        ReplaceSelection(u"\r\n");
+        return true;
+    }
+    if (event.keyval == GDK_KEY_BackSpace && (state & ~(GDK_SHIFT_MASK | GDK_CONTROL_MASK)) == 0)
+        DeleteBackward((state & GDK_CONTROL_MASK) != 0);
+    else if (IsDelete(event.keyval) && state == 0)
+        DeleteForward(false);
+    else if (IsDelete(event.keyval) && control)
+        DeleteForward(true);
+    else if ((IsDelete(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_x && control))
+        Cut();
+    else if ((IsInsert(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_v && control))
+        Paste();
+    else if (key == GDK_KEY_z && control)
+        Restore(history_.Undo());
+    else if ((key == GDK_KEY_z && state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) ||
+             (key == GDK_KEY_y && control))
+        Restore(history_.Redo());
+    else
+        return false;
+    return true;
+}
+
+void TextView::DeleteBackward(bool byWord)
+{
+    if (!selection_.Empty())
+        return ReplaceSelection({});
+    const std::size_t caret = selection_.Caret().index;
+    const std::size_t from =
+        byWord ? PangoWords().PreviousStop(Text(), caret) : layout_.PreviousBoundary(caret);
+    Replace(from, caret - std::min(from, caret), {});
+}
+
+void TextView::DeleteForward(bool byWord)
+{
+    if (!selection_.Empty())
+        return ReplaceSelection({});
+    const std::size_t caret = selection_.Caret().index;
+    const std::size_t to =
+        byWord ? PangoWords().NextStop(Text(), caret) : layout_.NextBoundary(caret);
+    Replace(caret, std::max(to, caret) - caret, {});
+}
+
+void TextView::Cut()
+{
+    if (selection_.Empty())
+        return;
+    Copy();
+    ReplaceSelection({});
+}
+
+void TextView::Paste()
+{
+    RequestSelectionText(widget_, GDK_SELECTION_CLIPBOARD, ClipboardTextReceived);
+}
+
+void TextView::ClipboardTextReceived(GtkWidget* widget, std::string_view utf8)
+{
+    TextView& view = Of(widget);
+    if (view.Editable())
+        view.PasteText(utf8, std::nullopt);
+}
+
+// A middle click pastes the primary selection where it falls, as GTK's own text view does:
+// over the selection when it falls inside it, else at that point.
+void TextView::PrimaryPasteAt(const GdkEventButton& event)
+{
+    primaryPastePoint_ = PositionAt(event.x, event.y).index;
+    RequestSelectionText(widget_, GDK_SELECTION_PRIMARY, PrimaryTextReceived);
+}
+
+void TextView::PrimaryTextReceived(GtkWidget* widget, std::string_view utf8)
+{
+    TextView& view = Of(widget);
+    if (view.Editable())
+        view.PasteText(utf8, std::min(view.primaryPastePoint_, view.Text().size()));
+}
+
+// A paste too large for the memory left is refused and reported, and both boxes keep what
+// they held.
+void TextView::PasteText(std::string_view utf8, std::optional<std::size_t> at)
+{
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            EnsureRoomForPaste(utf8);
+            const std::u16string text = Utf8ToUtf16(utf8);
+            if (at && (selection_.Empty() || *at < selection_.Start() || *at > selection_.End()))
+                selection_.Select(*at, *at);
+            ReplaceSelection(text);
+        },
+        owner_);
+}
+
+// Text dropped from anywhere, this box included, goes in where it falls, as it was offered.
+void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionData* data,
+                           guint time)
+{
+    const gint length = gtk_selection_data_get_length(data);
+    const GMemoryPtr<gchar> type(gdk_atom_name(gtk_selection_data_get_data_type(data)));
+    if (!Editable() || length < 0 || !IsTextType(type.get()))
+        return gtk_drag_finish(context, FALSE, FALSE, time);
+    const std::string utf8 = SelectionTextAsUtf8(
+        gtk_widget_get_display(widget_), type.get(), gtk_selection_data_get_format(data),
+        {reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+         static_cast<std::size_t>(length)});
+    const std::size_t at = PositionAt(x, y).index;
+    bool taken = false;
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            EnsureRoomForPaste(utf8);
+            selection_.Select(at, at);
+            ReplaceSelection(Utf8ToUtf16(utf8));
+            taken = true;
+        },
+        owner_);
+    gtk_drag_finish(context, taken,
+                    taken && gdk_drag_context_get_selected_action(context) == GDK_ACTION_MOVE,
+                    time);
+}
+
+// The editable box's menu is GTK's text view's, with undo and redo before it.
+void TextView::AddEditingItems(GtkWidget* menu)
+{
+    struct Item
+    {
+        const char* label;
+        bool enabled;
+        void (*activate)(TextView&);
+    };
+    const bool selected = !selection_.Empty();
+    // GTK translates Undo and Redo only as its stock labels.
+    const Item items[] = {
+        {g_dpgettext2("gtk30", "Stock label", "_Undo"), history_.CanUndo(),
+         [](TextView& view) { view.Restore(view.history_.Undo()); }},
+        {g_dpgettext2("gtk30", "Stock label", "_Redo"), history_.CanRedo(),
+         [](TextView& view) { view.Restore(view.history_.Redo()); }},
+        {nullptr, false, nullptr},
+        {g_dgettext("gtk30", "Cu_t"), selected, [](TextView& view) { view.Cut(); }},
+        {g_dgettext("gtk30", "_Copy"), selected, [](TextView& view) { view.Copy(); }},
+        {g_dgettext("gtk30", "_Paste"), false, [](TextView& view) { view.Paste(); }},
+        {g_dgettext("gtk30", "_Delete"), selected,
+         [](TextView& view) { view.ReplaceSelection({}); }},
+        {nullptr, false, nullptr},
+        {g_dgettext("gtk30", "Select _All"), !Text().empty(),
+         [](TextView& view)
+         {
+             view.selection_.SelectAll(view.layout_);
+             view.SelectionChanged();
+         }},
+    };
+    constexpr std::size_t PasteItem = 5;
+    for (std::size_t index = 0; index < std::size(items); ++index)
+    {
+        const Item& item = items[index];
+        if (item.label == nullptr)
+        {
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+            continue;
+        }
+        GtkWidget* entry = gtk_menu_item_new_with_mnemonic(item.label);
+        gtk_widget_set_sensitive(entry, item.enabled);
+        g_object_set_data(G_OBJECT(entry), "activate", reinterpret_cast<gpointer>(item.activate));
+        g_signal_connect(entry, "activate",
+                         G_CALLBACK(+[](GtkMenuItem* chosen, TextView* view)
+                                    {
+                                        auto activate = reinterpret_cast<void (*)(TextView&)>(
+                                            g_object_get_data(G_OBJECT(chosen), "activate"));
+                                        try
+                                        {
+                                            activate(*view);
+                                        }
+                                        catch (...)
+                                        {
+                                            Application->HandleException(nullptr);
+                                        }
+                                    }),
+                         this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+        // Paste is offered once the clipboard's owner says it holds text.
+        if (index == PasteItem)
+            gtk_clipboard_request_targets(
+                gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD),
+                [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer paste)
+                {
+                    gtk_widget_set_sensitive(GTK_WIDGET(paste),
+                                             atoms != nullptr &&
+                                                 gtk_targets_include_text(atoms, count));
+                    g_object_unref(paste);
+                },
+                g_object_ref(entry));
+    }
+}
