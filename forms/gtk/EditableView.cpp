@@ -1,5 +1,5 @@
-// The stock box, a text view, with an undo history of its own. Read-only it serves a box that
-// does not wrap; a wrapping read-only box has a view of its own.
+// The stock box, a text view, with an undo history of its own: the view of a memo that does
+// not wrap, which our own text view does not serve.
 
 #include "ClipboardText.h"
 #include "GObjectPtr.h"

@@ -448,6 +448,10 @@ TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)
     WindowDriver::PressKey(Key::End, {.control = true});
     WindowDriver::PressKey(Key::V, {.control = true});
     ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text() != InitialText; }));
+    // The upper box's text grows its room as it is typed into, so that the next character
+    // needs none and only the refresh runs out.
+    WindowDriver::Type(u"b");
+    WindowDriver::PressKey(Key::Backspace);
     const std::u16string before = Memo2().Text();
     ASSERT_EQ(before.size(), InitialEscapes.size() + 4 * paste.size());
 

@@ -694,8 +694,7 @@ void WindowDriver::StockBox::DoubleClickCharacter(int index)
 
 void GtkDriver::MiddleClickBelowText(TMemo& memo)
 {
-    GtkTextView* view = GTK_TEXT_VIEW(memo.NativeControl().View().Widget());
-    GdkWindow* window = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
+    GdkWindow* window = gtk_widget_get_window(memo.NativeControl().View().Widget());
     GdkDevice* pointer =
         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
     for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE})
