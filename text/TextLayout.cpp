@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -101,9 +102,51 @@ std::optional<TextChange> Difference(std::u16string_view before, std::u16string_
 
 } // namespace
 
-GlyphAdvances::GlyphAdvances(Measure measure) : measure_(std::move(measure))
+GlyphAdvances::GlyphAdvances(Measure measure, MeasureMany measureMany)
+    : measure_(std::move(measure)), measureMany_(std::move(measureMany))
 {
     Clear();
+}
+
+void GlyphAdvances::Learn(std::u16string_view text)
+{
+    if (!measureMany_)
+        return;
+    std::u32string unknown;
+    std::unordered_set<char32_t> listed;
+    for (std::size_t index = 0; index < text.size(); ++index)
+    {
+        char32_t codePoint = text[index];
+        if (codePoint < ascii_.size())
+        {
+            if (ascii_[codePoint] >= 0)
+                continue;
+        }
+        else if (IsHighSurrogate(text[index]) && index + 1 < text.size() &&
+                 IsLowSurrogate(text[index + 1]))
+        {
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+            ++index;
+        }
+        if (codePoint >= ascii_.size() && others_.contains(codePoint))
+            continue;
+        if (listed.insert(codePoint).second)
+            unknown += codePoint;
+    }
+    if (unknown.empty())
+        return;
+    const std::vector<int> advances = measureMany_(unknown);
+    for (std::size_t index = 0; index < unknown.size() && index < advances.size(); ++index)
+        Keep(unknown[index], advances[index]);
+}
+
+void GlyphAdvances::Keep(char32_t codePoint, int advance)
+{
+    advance = std::max(0, advance);
+    if (codePoint < ascii_.size())
+        ascii_[codePoint] = advance;
+    else
+        others_.emplace(codePoint, advance);
 }
 
 void GlyphAdvances::Clear()
@@ -127,15 +170,15 @@ const std::array<int, 128>& GlyphAdvances::Printable()
 
 int GlyphAdvances::OfSlow(char32_t codePoint)
 {
+    if (const auto known = others_.find(codePoint); known != others_.end())
+        return known->second;
     const int advance = std::max(0, measure_(codePoint));
-    if (codePoint < ascii_.size())
-        ascii_[codePoint] = advance;
-    else
-        others_.emplace(codePoint, advance);
+    Keep(codePoint, advance);
     return advance;
 }
 
-TextLayout::TextLayout(GlyphAdvances::Measure measure) : advances_(std::move(measure))
+TextLayout::TextLayout(GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
+    : advances_(std::move(measure), std::move(measureMany))
 {
     rows_ = Wrapped();
 }
@@ -147,6 +190,7 @@ std::optional<TextChange> TextLayout::SetText(std::u16string text)
     const std::optional<TextChange> change = Difference(text_, text);
     if (!change)
         return change;
+    advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
     text_.swap(text);
     try
     {
@@ -189,6 +233,7 @@ TextChange TextLayout::Replace(std::size_t start, std::size_t removed,
     TextChange change{start, removed, replacement.size()};
     change.removedCharacters = removed - SurrogatePairs(old);
     change.insertedCharacters = replacement.size() - SurrogatePairs(replacement);
+    advances_.Learn(replacement);
     text_.replace(start, removed, replacement);
     try
     {
@@ -375,6 +420,7 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
 
 std::vector<TextRow> TextLayout::Wrapped() const
 {
+    advances_.Learn(text_);
     std::vector<TextRow> rows;
     Wrap(0, rows, [](std::size_t) { return false; });
     return rows;

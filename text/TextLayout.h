@@ -18,8 +18,13 @@ class GlyphAdvances
 {
 public:
     using Measure = std::function<int(char32_t)>;
+    // The advances of several code points at once, in their order: for a backend that pays
+    // for each call more than for each character.
+    using MeasureMany = std::function<std::vector<int>(std::u32string_view)>;
 
-    explicit GlyphAdvances(Measure measure);
+    explicit GlyphAdvances(Measure measure, MeasureMany measureMany = {});
+    // Measures in one call every code point of text not measured yet.
+    void Learn(std::u16string_view text);
     int Of(char32_t codePoint)
     {
         if (codePoint < ascii_.size() && ascii_[codePoint] >= 0)
@@ -35,7 +40,10 @@ public:
 private:
     int OfSlow(char32_t codePoint);
 
+    void Keep(char32_t codePoint, int advance);
+
     Measure measure_;
+    MeasureMany measureMany_;
     std::array<int, 128> ascii_{};
     std::array<int, 128> printable_{};
     bool printableMeasured_ = false;
@@ -74,7 +82,8 @@ struct TextRow
 class TextLayout
 {
 public:
-    explicit TextLayout(GlyphAdvances::Measure measure);
+    explicit TextLayout(GlyphAdvances::Measure measure,
+                        GlyphAdvances::MeasureMany measureMany = {});
 
     const std::u16string& Text() const { return text_; }
     // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows

@@ -1,11 +1,16 @@
-// A keystroke at the end of a long upper text, until the lower box has drawn its next frame,
-// on the real window: Kelvorn's, and beside it the same window with GTK's stock text view as
-// the lower box; and Kelvorn again with its boxes' accessible objects made, as once a screen
-// reader has read the window. Each case runs in a process of its own, so that its peak memory
-// is its own.
+// The upper box at work on the real window, until the lower box has drawn its next frame and
+// the program is idle again: a keystroke at the end or in the middle of a long text, and a
+// paste. Each text is CJK characters, in lines of 80 or as one paragraph. Kelvorn runs three
+// ways: as it starts, with its boxes' accessible objects made (as once a screen reader has
+// read the window), and with a screen reader's listener registered on the accessibility bus,
+// so that every change goes out to it. Beside it runs GTK's stock text view alone with the
+// same text and the same work, drawing only itself. Each case runs in a process of its own, so
+// that its peak memory is its own.
 //
-//   refresh_benchmark [--stock-up-to N]     all cases, and the table
-//   refresh_benchmark --case kelvorn|kelvorn-accessible|stock N   one case: "median-ms peak-KiB"
+//   refresh_benchmark [--stock-up-to N]     every case, and the tables
+//   refresh_benchmark --case VIEW WORK SHAPE N    one case: prints "median-ms peak-KiB"
+//     VIEW kelvorn | kelvorn-accessible | kelvorn-listened | stock
+//     WORK end | middle | paste     SHAPE lines | paragraph     N characters
 
 #include "FormNative.h"
 #include "MemoNative.h"
@@ -15,17 +20,28 @@
 #include "conversion/HexEscape.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
 constexpr int Keystrokes = 7;
+// A paste changes the text for good: each runs in a fresh process, this many times.
+constexpr int Pastes = 3;
+
+struct Work
+{
+    std::string kind;
+    bool inLines = true;
+    long length = 0;
+};
 
 long PeakKiB()
 {
@@ -55,7 +71,7 @@ void Settle()
     }
 }
 
-void PressKey(GtkWidget* toplevel, guint keyval)
+void PressKey(GtkWidget* toplevel, guint keyval, guint state = 0)
 {
     GdkWindow* window = gtk_widget_get_window(toplevel);
     GdkDisplay* display = gdk_window_get_display(window);
@@ -68,6 +84,7 @@ void PressKey(GtkWidget* toplevel, guint keyval)
         event->key.window = GDK_WINDOW(g_object_ref(window));
         event->key.time = GDK_CURRENT_TIME;
         event->key.keyval = keyval;
+        event->key.state = state;
         event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
         gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
         gtk_main_do_event(event);
@@ -76,11 +93,22 @@ void PressKey(GtkWidget* toplevel, guint keyval)
     g_free(keys);
 }
 
-// Milliseconds from each key press until the lower box has drawn and the X server has it.
-double MedianKeystroke(GtkWidget* toplevel, GtkWidget* lower)
+// Runs until the frame and everything it left for idle time are done: until the program can
+// take the next key.
+void RunUntilDrawnAndIdle(const bool& drawn, GtkWidget* toplevel)
+{
+    RunUntil(drawn);
+    while (g_main_context_pending(nullptr))
+        gtk_main_iteration_do(FALSE);
+    gdk_display_sync(gtk_widget_get_display(toplevel));
+}
+
+// Milliseconds from the key press until shown has drawn and the program is idle: the median of
+// Keystrokes keys, or the one paste.
+double MedianOfWork(GtkWidget* toplevel, GtkWidget* shown, const Work& work)
 {
     bool drawn = false;
-    const gulong handler = g_signal_connect_after(lower, "draw",
+    const gulong handler = g_signal_connect_after(shown, "draw",
                                                   G_CALLBACK(+[](GtkWidget*, cairo_t*, bool* flag)
                                                              {
                                                                  *flag = true;
@@ -88,25 +116,28 @@ double MedianKeystroke(GtkWidget* toplevel, GtkWidget* lower)
                                                              }),
                                                   &drawn);
     std::vector<double> times;
-    for (int i = 0; i < Keystrokes; ++i)
+    const bool paste = work.kind == "paste";
+    for (int i = 0; i < (paste ? 1 : Keystrokes); ++i)
     {
         Settle();
         drawn = false;
         const gint64 start = g_get_monotonic_time();
-        PressKey(toplevel, GDK_KEY_a);
-        RunUntil(drawn);
-        gdk_display_sync(gtk_widget_get_display(toplevel));
+        if (paste)
+            PressKey(toplevel, GDK_KEY_v, GDK_CONTROL_MASK);
+        else
+            PressKey(toplevel, GDK_KEY_a);
+        RunUntilDrawnAndIdle(drawn, toplevel);
         times.push_back(static_cast<double>(g_get_monotonic_time() - start) / 1000.0);
     }
-    g_signal_handler_disconnect(lower, handler);
+    g_signal_handler_disconnect(shown, handler);
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-bool MappedAndDrawn(GtkWidget* toplevel, GtkWidget* lower)
+void MappedAndDrawn(GtkWidget* toplevel, GtkWidget* shown)
 {
     bool drawn = false;
-    g_signal_connect_after(lower, "draw",
+    g_signal_connect_after(shown, "draw",
                            G_CALLBACK(+[](GtkWidget*, cairo_t*, bool* flag)
                                       {
                                           *flag = true;
@@ -115,90 +146,100 @@ bool MappedAndDrawn(GtkWidget* toplevel, GtkWidget* lower)
                            &drawn);
     gtk_window_present(GTK_WINDOW(toplevel));
     RunUntil(drawn);
-    g_signal_handlers_disconnect_matched(lower, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+    g_signal_handlers_disconnect_matched(shown, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                          &drawn);
-    return true;
 }
 
-// With accessible set, both boxes have their accessible objects, as once a screen reader has
-// read the window, and keep them up to date.
-double KelvornCase(long length, bool accessible)
+// What the upper box holds before the work, and the clipboard: a paste goes into the window's
+// initial text, from a clipboard this program owns, as GTK hands it over without the X server.
+std::u16string Prepare(const Work& work, GtkWidget* toplevel)
 {
+    const std::u16string text = UpperText(work.length, work.inLines);
+    if (work.kind != "paste")
+        return text;
+    const std::string utf8 = TextToUtf8(text);
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(toplevel, GDK_SELECTION_CLIPBOARD),
+                           utf8.data(), static_cast<gint>(utf8.size()));
+    return {};
+}
+
+// Starts a screen reader's listener and waits until it has registered.
+GPid StartListener()
+{
+    // Debian's own Python, which has the accessibility bindings.
+    const char* argv[] = {"/usr/bin/python3", KELVORN_TEXT_LISTENER, nullptr};
+    GPid listener = 0;
+    gint output = -1;
+    if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_DEFAULT,
+                                  nullptr, nullptr, &listener, nullptr, &output, nullptr, nullptr))
+        return 0;
+    char said[16] = {};
+    const ssize_t read = ::read(output, said, sizeof said - 1);
+    ::close(output);
+    return read > 0 ? listener : 0;
+}
+
+double KelvornCase(const std::string& view, const Work& work)
+{
+    const GPid listener = view == "kelvorn-listened" ? StartListener() : 0;
+    if (view == "kelvorn-listened" && listener == 0)
+        return -1;
     Application->Initialize();
     auto form = TForm::Create<TForm1>(nullptr);
     form->Show();
     GtkWidget* toplevel = GTK_WIDGET(form->NativeWindow().window);
     GtkWidget* lower = form->Memo2->NativeControl().View().Widget();
-    if (accessible)
+    if (view != "kelvorn")
     {
         gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
         gtk_widget_get_accessible(lower);
     }
     MappedAndDrawn(toplevel, lower);
-    const std::u16string text = UpperText(length);
-    form->Memo1->SetText(text);
-    form->Memo1->SetSelection(static_cast<int>(text.size()), 0);
+    const std::u16string text = Prepare(work, toplevel);
+    if (!text.empty())
+        form->Memo1->SetText(text);
+    const std::size_t caret = work.kind == "middle"  ? text.size() / 2
+                              : work.kind == "paste" ? form->Memo1->Text().size()
+                                                     : text.size();
+    form->Memo1->SetSelection(static_cast<int>(caret), 0);
     form->Memo1->SetFocus();
-    return MedianKeystroke(toplevel, lower);
+    const double median = MedianOfWork(toplevel, lower, work);
+    if (listener != 0)
+        kill(listener, SIGTERM);
+    return median;
 }
 
-// The stock view, refreshed the same way: the whole text read, encoded and compared. It wraps
-// between any two characters, its fastest mode: with word-and-character wrapping, as a text
-// box would want, 10,000 characters already take seconds a keystroke.
-void StockRefresh(GtkTextBuffer* upper, GtkTextBuffer* lower)
-{
-    GtkTextIter start;
-    GtkTextIter end;
-    gtk_text_buffer_get_bounds(upper, &start, &end);
-    gchar* utf8 = gtk_text_buffer_get_text(upper, &start, &end, TRUE);
-    const std::u16string escapes = BytesToHexEscapes(TextToUtf8(Utf8ToUtf16(utf8)));
-    g_free(utf8);
-    const std::string shown(escapes.begin(), escapes.end());
-    gtk_text_buffer_get_bounds(lower, &start, &end);
-    gchar* current = gtk_text_buffer_get_text(lower, &start, &end, TRUE);
-    if (shown != current)
-        gtk_text_buffer_set_text(lower, shown.data(), static_cast<gint>(shown.size()));
-    g_free(current);
-}
-
-double StockCase(long length)
+// GTK's own text view, wrapping words as a text box does, with the same text and work; it
+// draws only itself.
+double StockCase(const Work& work)
 {
     gtk_init(nullptr, nullptr);
     GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* fixed = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(toplevel), fixed);
-    GtkWidget* views[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        views[i] = gtk_text_view_new();
-        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(views[i]),
-                                    i == 0 ? GTK_WRAP_WORD_CHAR : GTK_WRAP_CHAR);
-        GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
-                                       GTK_POLICY_ALWAYS);
-        gtk_widget_set_size_request(scrolled, 655, 149);
-        gtk_container_add(GTK_CONTAINER(scrolled), views[i]);
-        gtk_fixed_put(GTK_FIXED(fixed), scrolled, 8, i == 0 ? 8 : 171);
-    }
-    gtk_text_view_set_editable(GTK_TEXT_VIEW(views[1]), FALSE);
-    GtkTextBuffer* upper = gtk_text_view_get_buffer(GTK_TEXT_VIEW(views[0]));
-    GtkTextBuffer* lower = gtk_text_view_get_buffer(GTK_TEXT_VIEW(views[1]));
-    g_signal_connect(upper, "changed", G_CALLBACK(StockRefresh), lower);
+    GtkWidget* view = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_ALWAYS);
+    gtk_widget_set_size_request(scrolled, 655, 149);
+    gtk_container_add(GTK_CONTAINER(scrolled), view);
+    gtk_container_add(GTK_CONTAINER(toplevel), scrolled);
     gtk_widget_show_all(toplevel);
-    MappedAndDrawn(toplevel, views[1]);
-    const std::string text = TextToUtf8(UpperText(length));
-    gtk_text_buffer_set_text(upper, text.data(), static_cast<gint>(text.size()));
-    GtkTextIter end;
-    gtk_text_buffer_get_end_iter(upper, &end);
-    gtk_text_buffer_place_cursor(upper, &end);
-    gtk_widget_grab_focus(views[0]);
-    return MedianKeystroke(toplevel, views[1]);
+    MappedAndDrawn(toplevel, view);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    const std::string text = TextToUtf8(Prepare(work, toplevel));
+    gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
+    GtkTextIter caret;
+    gtk_text_buffer_get_end_iter(buffer, &caret);
+    if (work.kind == "middle")
+        gtk_text_iter_set_offset(&caret, gtk_text_iter_get_offset(&caret) / 2);
+    gtk_text_buffer_place_cursor(buffer, &caret);
+    gtk_widget_grab_focus(view);
+    return MedianOfWork(toplevel, view, work);
 }
 
-int RunCase(const std::string& view, long length)
+int RunCase(const std::string& view, const Work& work)
 {
-    const double median =
-        view == "stock" ? StockCase(length) : KelvornCase(length, view == "kelvorn-accessible");
+    const double median = view == "stock" ? StockCase(work) : KelvornCase(view, work);
     std::printf("%.2f %ld\n", median, PeakKiB());
     return 0;
 }
@@ -209,55 +250,84 @@ struct Figures
     long peakKiB = 0;
 };
 
-Figures SpawnCase(const char* self, const std::string& view, long length)
+Figures SpawnCase(const char* self, const std::string& view, const Work& work)
 {
-    const std::string lengthText = std::to_string(length);
-    const char* argv[] = {self, "--case", view.c_str(), lengthText.c_str(), nullptr};
-    gchar* output = nullptr;
-    gint status = 0;
-    Figures figures;
-    if (g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
-                     &output, nullptr, &status, nullptr) &&
-        g_spawn_check_wait_status(status, nullptr))
-        std::sscanf(output, "%lf %ld", &figures.milliseconds, &figures.peakKiB);
-    g_free(output);
-    return figures;
+    const std::string length = std::to_string(work.length);
+    const char* argv[] = {self,       "--case",
+                          view.c_str(), work.kind.c_str(),
+                          work.inLines ? "lines" : "paragraph", length.c_str(),
+                          nullptr};
+    std::vector<Figures> runs;
+    for (int run = 0; run < (work.kind == "paste" ? Pastes : 1); ++run)
+    {
+        gchar* output = nullptr;
+        gint status = 0;
+        Figures figures;
+        if (g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr,
+                         nullptr, &output, nullptr, &status, nullptr) &&
+            g_spawn_check_wait_status(status, nullptr))
+            std::sscanf(output, "%lf %ld", &figures.milliseconds, &figures.peakKiB);
+        g_free(output);
+        runs.push_back(figures);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
+    return runs[runs.size() / 2];
+}
+
+void PrintRow(const char* self, const Work& work, const char* label, long stockUpTo)
+{
+    const Figures ours = SpawnCase(self, "kelvorn", work);
+    const Figures accessible = SpawnCase(self, "kelvorn-accessible", work);
+    const Figures listened = SpawnCase(self, "kelvorn-listened", work);
+    std::printf("%-8s %-10s %12s %10.1f %9.1f %12.1f %10.1f %11.1f", work.kind.c_str(),
+                work.inLines ? "lines" : "paragraph", label, ours.milliseconds,
+                accessible.milliseconds, listened.milliseconds, ours.peakKiB / 1024.0,
+                listened.peakKiB / 1024.0);
+    if (work.length > stockUpTo)
+    {
+        std::printf(" %10s\n", "skipped");
+        return;
+    }
+    const Figures stock = SpawnCase(self, "stock", work);
+    std::printf(" %10.1f %10.1f %7.1fx\n", stock.milliseconds, stock.peakKiB / 1024.0,
+                stock.milliseconds / ours.milliseconds);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--case") == 0)
-        return RunCase(argv[2], std::stol(argv[3]));
-    long stockUpTo = 100000;
+    if (argc == 6 && std::strcmp(argv[1], "--case") == 0)
+        return RunCase(argv[2], {argv[3], std::strcmp(argv[4], "lines") == 0, std::stol(argv[5])});
+    long stockUpTo = 1000000;
     if (argc == 3 && std::strcmp(argv[1], "--stock-up-to") == 0)
         stockUpTo = std::stol(argv[2]);
 
     // The first program on a new session bus also brings up the accessibility bus.
-    SpawnCase(argv[0], "kelvorn", RefreshLengths[0]);
-    std::printf("Keystroke at the end of the upper text until the lower box's next frame "
-                "(median of %d)\n\n",
-                Keystrokes);
-    std::printf("%10s %12s %10s %14s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB",
-                "accessible ms", "stock ms", "peak MiB", "ratio");
-    for (const long length : RefreshLengths)
+    SpawnCase(argv[0], "kelvorn", {"end", true, 1000});
+    std::printf("Until the lower box has drawn and the program is idle, in ms: the median of %d "
+                "keystrokes, of %d pastes; accessible = with the boxes' accessible objects, "
+                "listened = with a screen reader's listener on the bus\n\n",
+                Keystrokes, Pastes);
+    std::printf("%-8s %-10s %12s %10s %9s %12s %10s %11s %10s %10s %8s\n", "work", "text",
+                "CJK chars", "Kelvorn", "access.", "listened", "peak MiB", "listen MiB", "stock",
+                "peak MiB", "ratio");
+    constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
+    for (const char* kind : {"end", "middle"})
+        for (const bool inLines : {true, false})
+            for (const long length : {1000000L, 10000000L})
+                PrintRow(argv[0], {kind, inLines, length},
+                         length == 1000000L ? "1,000,000" : "10,000,000", stockUpTo);
+    for (const bool inLines : {true, false})
     {
-        const Figures ours = SpawnCase(argv[0], "kelvorn", length);
-        const Figures accessible = SpawnCase(argv[0], "kelvorn-accessible", length);
-        std::printf("%10ld %12.2f %10.1f %14.2f", length, ours.milliseconds, ours.peakKiB / 1024.0,
-                    accessible.milliseconds);
-        if (length > stockUpTo)
-        {
-            std::printf(" %12s %10s %8s\n", "skipped", "", "");
-            continue;
-        }
-        const Figures stock = SpawnCase(argv[0], "stock", length);
-        std::printf(" %12.2f %10.1f %7.1fx\n", stock.milliseconds, stock.peakKiB / 1024.0,
-                    stock.milliseconds / ours.milliseconds);
+        PrintRow(argv[0], {"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
+        PrintRow(argv[0], {"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nGoals: at most 16 ms at 100,000 and 100 ms at 1,000,000. The stock view is "
-                "skipped above %ld characters (--stock-up-to N).\n",
+    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters and 50 ms at "
+                "10,000,000; a paste of 1,000,000 at most 0.3 s, of 64 MiB 3 s. The stock view "
+                "is skipped above %ld characters (--stock-up-to N).\n",
                 stockUpTo);
     return 0;
 }

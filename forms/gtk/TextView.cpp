@@ -23,7 +23,9 @@ PangoAttrList* PlainAdvances()
 } // namespace
 
 TextView::TextView(GtkWidget* widget)
-    : widget_(widget), layout_([this](char32_t codePoint) { return Measure(codePoint); })
+    : widget_(widget),
+      layout_([this](char32_t codePoint) { return Measure(codePoint); },
+              [this](std::u32string_view codePoints) { return MeasureMany(codePoints); })
 {
 }
 
@@ -46,6 +48,59 @@ int TextView::Measure(char32_t codePoint) const
     PangoRectangle logical;
     pango_layout_get_extents(glyph.get(), nullptr, &logical);
     return logical.width;
+}
+
+// Shaped in one line, each character apart from the next by a zero-width non-joiner, so that
+// each takes the form and advance it has alone: a paste of 20,000 different ideographs is
+// measured in one layout instead of 20,000.
+std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
+{
+    std::vector<int> advances(codePoints.size(), 0);
+    std::string utf8;
+    // Where each character shaped together starts in utf8, and which of codePoints it is.
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> indices;
+    for (std::size_t index = 0; index < codePoints.size(); ++index)
+    {
+        const char32_t codePoint = codePoints[index];
+        if (codePoint == U'\t' || g_unichar_iszerowidth(codePoint) || g_unichar_iscntrl(codePoint) ||
+            g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
+            g_unichar_type(codePoint) == G_UNICODE_PARAGRAPH_SEPARATOR)
+        {
+            advances[index] = Measure(codePoint);
+            continue;
+        }
+        if (!utf8.empty())
+            utf8 += "\u200C";
+        starts.push_back(utf8.size());
+        indices.push_back(index);
+        utf8 += DisplayUtf8(std::u32string_view(&codePoint, 1));
+    }
+    if (starts.empty())
+        return advances;
+    GObjectPtr<PangoLayout> line(gtk_widget_create_pango_layout(widget_, nullptr));
+    pango_layout_set_text(line.get(), utf8.data(), static_cast<int>(utf8.size()));
+    PangoLayoutIter* runs = pango_layout_get_iter(line.get());
+    do
+    {
+        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+        if (run == nullptr)
+            continue;
+        for (int glyph = 0; glyph < run->glyphs->num_glyphs; ++glyph)
+        {
+            const auto byte =
+                static_cast<std::size_t>(run->item->offset + run->glyphs->log_clusters[glyph]);
+            const auto after = std::upper_bound(starts.begin(), starts.end(), byte);
+            const auto character = static_cast<std::size_t>(after - starts.begin()) - 1;
+            // A joiner's glyph, between two characters, belongs to neither.
+            const std::size_t end = character + 1 < starts.size() ? starts[character + 1] - 3
+                                                                  : utf8.size();
+            if (byte < end)
+                advances[indices[character]] += run->glyphs->glyphs[glyph].geometry.width;
+        }
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+    return advances;
 }
 
 int TextView::LayoutWidth(int width) const

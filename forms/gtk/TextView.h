@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TMemo;
 
@@ -88,6 +89,7 @@ private:
     static constexpr int TextMargin = 2;
 
     int Measure(char32_t codePoint) const;
+    std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
     TextPosition PositionAt(double x, double y);

@@ -2,7 +2,9 @@
 
 #include "text/TextSelection.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace
@@ -157,6 +159,49 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
                     layout.UnitsOfCharacters(layout.CharactersBefore(units)),
                     units + (units > 0 && units < text.size() && IsSplitPair(text, units) ? 1 : 0));
             }
+        }
+    }
+}
+
+// Measuring can cost a backend a shaping each time: every code point is measured once, the new
+// ones of an edit together where the backend can, and the rest one by one.
+TEST(TextLayout, MeasuresEachCodePointOnce)
+{
+    std::map<char32_t, int> measured;
+    std::vector<std::u32string> together;
+    const auto one = [&](char32_t c)
+    {
+        ++measured[c];
+        return TestAdvance(c);
+    };
+    const auto many = [&](std::u32string_view codePoints)
+    {
+        together.emplace_back(codePoints);
+        std::vector<int> advances;
+        for (const char32_t c : codePoints)
+            advances.push_back(one(c));
+        return advances;
+    };
+    for (const bool inOneCall : {false, true})
+    {
+        measured.clear();
+        together.clear();
+        TextLayout layout(one, inOneCall ? GlyphAdvances::MeasureMany(many) : nullptr);
+        layout.SetWidth(40);
+        layout.SetText(u"\u4F60\u597D\u4F60 \U0001F600\u4F60\U0001F600");
+        layout.Replace(2, 0, u"\u597D\u4E16\u4E16");
+        layout.SetWidth(70);
+        const std::size_t caret = layout.Text().size();
+        layout.XOf({caret, false});
+        for (const auto& [codePoint, times] : measured)
+            EXPECT_EQ(times, 1) << static_cast<std::uint32_t>(codePoint);
+        EXPECT_EQ(std::count_if(measured.begin(), measured.end(),
+                                [](const auto& entry) { return entry.first >= 128; }),
+                  4);
+        if (inOneCall)
+        {
+            EXPECT_EQ(together,
+                      (std::vector<std::u32string>{U"\u4F60\u597D \U0001F600", U"\u4E16"}));
         }
     }
 }

@@ -116,6 +116,32 @@ TEST_F(ReadOnlyViewTest, DrawsEachRowWhereTheLayoutPutsItsCharacters)
     }
 }
 
+// The box measures a text's new characters together; each must come out as wide as it is
+// shaped alone, in every script, however the characters around it would join or kern.
+TEST_F(ReadOnlyViewTest, MeasuresEveryCharacterAsWideAsItIsAlone)
+{
+    const std::u16string text = u"AVAVfiToéΩЖالعرب"
+                                u"שלוםनमस्ते"
+                                u"สวัสดี你好한"
+                                u"😀👍　Ａ";
+    form->Memo2->SetText(text);
+    const TextLayout& layout = View().Layout();
+    for (std::size_t index = 0; index < text.size(); ++index)
+    {
+        char32_t codePoint = text[index];
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF)
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++index] - 0xDC00);
+        if (g_unichar_iszerowidth(codePoint))
+            continue;
+        gchar alone[8] = {};
+        g_unichar_to_utf8(codePoint, alone);
+        GObjectPtr<PangoLayout> pango(gtk_widget_create_pango_layout(Widget(), alone));
+        PangoRectangle logical;
+        pango_layout_get_extents(pango.get(), nullptr, &logical);
+        EXPECT_EQ(layout.AdvanceOf(codePoint), logical.width) << "U+" << std::hex << static_cast<std::uint32_t>(codePoint);
+    }
+}
+
 TEST_F(ReadOnlyViewTest, ScrollsToTheEndOfFourMillionCharactersAndKeepsItForAnEqualText)
 {
     const std::u16string text =
