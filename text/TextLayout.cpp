@@ -234,19 +234,40 @@ TextChange TextLayout::Replace(std::size_t start, std::size_t removed,
     change.removedCharacters = removed - SurrogatePairs(old);
     change.insertedCharacters = replacement.size() - SurrogatePairs(replacement);
     advances_.Learn(replacement);
-    text_.replace(start, removed, replacement);
+    Splice(start, removed, replacement);
     try
     {
         Rewrap(change);
     }
     catch (...)
     {
-        text_.replace(start, replacement.size(), old);
+        Splice(start, replacement.size(), old);
         throw;
     }
     surrogatePairs_ += (change.inserted - change.insertedCharacters);
     surrogatePairs_ -= (change.removed - change.removedCharacters);
     return change;
+}
+
+// In place: only the text after the edit moves. The text keeps room to grow, so that the keys
+// typed after a paste of megabytes ask for no more memory than they add, yet not so much that
+// a paste of a gigabyte needs half as much again. (Not
+// std::u16string::replace, which clang 14 builds, with libstdc++ 12 in C++23, to copy the whole
+// text through a new block on every call.)
+void TextLayout::Splice(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    const std::size_t before = text_.size();
+    const std::size_t after = before - removed + inserted.size();
+    constexpr std::size_t MostRoom = std::size_t{1} << 20;
+    if (after > text_.capacity())
+        text_.reserve(after + std::min(after / 2, MostRoom));
+    if (after > before)
+        text_.resize(after);
+    char16_t* const at = text_.data() + start;
+    std::char_traits<char16_t>::move(at + inserted.size(), at + removed, before - start - removed);
+    std::char_traits<char16_t>::copy(at, inserted.data(), inserted.size());
+    if (after < before)
+        text_.resize(after);
 }
 
 void TextLayout::Rewrap(const TextChange& change)

@@ -129,6 +129,7 @@ private:
     // (true) or at the end of the text (false).
     template <typename Resume>
     bool Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const;
+    void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
 

@@ -65,6 +65,20 @@ public:
                1;
     }
 
+    std::optional<std::size_t> CursorStopBefore(std::size_t boundary) const
+    {
+        while (boundary-- > 0)
+            if (attributes_[boundary].is_cursor_position)
+                return boundary;
+        return std::nullopt;
+    }
+    std::optional<std::size_t> CursorStopAfter(std::size_t boundary) const
+    {
+        while (++boundary < Count())
+            if (attributes_[boundary].is_cursor_position)
+                return boundary;
+        return std::nullopt;
+    }
     // Of the boundaries before (after) boundary, the nearest that is a word start (end).
     std::optional<std::size_t> WordStartBefore(std::size_t boundary) const
     {
@@ -170,4 +184,37 @@ const WordRule& PangoWords()
 {
     static const Pango rule;
     return rule;
+}
+
+// A line break ends every stretch Pango is shown, so a CR LF, which Pango keeps together, is
+// one stop.
+std::size_t NextCursorStop(std::u16string_view text, std::size_t index)
+{
+    if (index >= text.size())
+        return text.size();
+    const Stretch stretch(text, index);
+    const auto next = stretch.CursorStopAfter(stretch.BoundaryOf(index));
+    return next ? stretch.Unit(*next) : text.size();
+}
+
+std::size_t PreviousCursorStop(std::u16string_view text, std::size_t index)
+{
+    if (index == 0)
+        return 0;
+    const Stretch stretch(text, index);
+    const auto previous = stretch.CursorStopBefore(stretch.BoundaryOf(index));
+    return previous ? stretch.Unit(*previous) : 0;
+}
+
+std::size_t BackspaceStop(std::u16string_view text, std::size_t index)
+{
+    if (index == 0)
+        return 0;
+    const Stretch stretch(text, index);
+    const std::size_t at = stretch.BoundaryOf(index);
+    if (at > 0 && stretch.At(at).backspace_deletes_character &&
+        !IsLineBreak(text[stretch.Unit(at - 1)]))
+        return stretch.Unit(at - 1);
+    const auto previous = stretch.CursorStopBefore(at);
+    return previous ? stretch.Unit(*previous) : 0;
 }

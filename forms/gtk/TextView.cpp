@@ -8,20 +8,6 @@
 #include <cmath>
 #include <utility>
 
-namespace
-{
-
-// Kerning and ligatures would make a row narrower or wider than the sum of its characters'
-// advances, which the wrapping and the caret rely on.
-PangoAttrList* PlainAdvances()
-{
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
-    return attributes;
-}
-
-} // namespace
-
 TextView::TextView(GtkWidget* widget)
     : widget_(widget),
       layout_([this](char32_t codePoint) { return Measure(codePoint); },
@@ -205,23 +191,7 @@ std::size_t TextView::RowAtY(double y) const
         std::clamp(row, 0.0, static_cast<double>(layout_.RowCount() - 1)));
 }
 
-GdkRectangle TextView::CharacterBox(std::size_t index) const
-{
-    const TextPosition position{index, false};
-    const int left = layout_.XOf(position);
-    const int right =
-        index < Text().size() ? layout_.XOf({layout_.NextBoundary(index), true}) : left;
-    const double top = static_cast<double>(layout_.RowOf(position)) * rowHeight_ -
-                       gtk_adjustment_get_value(adjustment_.get());
-    return {TextMargin + left / PANGO_SCALE, static_cast<int>(std::lround(top)),
-            (right - left) / PANGO_SCALE, rowHeight_};
-}
 
-TextPosition TextView::PositionAt(double x, double y)
-{
-    return layout_.PositionAt(RowAtY(y),
-                              static_cast<int>(std::lround((x - TextMargin) * PANGO_SCALE)));
-}
 
 void TextView::ScrollToCaret()
 {
@@ -306,70 +276,4 @@ void TextView::Draw(cairo_t* cr)
     }
 }
 
-GObjectPtr<PangoLayout> TextView::RowLayout(std::size_t row) const
-{
-    const TextRow& bounds = layout_.Row(row);
-    const std::string utf8 = DisplayUtf8(
-        std::u16string_view(layout_.Text()).substr(bounds.start, bounds.end - bounds.start));
-    GObjectPtr<PangoLayout> pango(gtk_widget_create_pango_layout(widget_, nullptr));
-    pango_layout_set_text(pango.get(), utf8.data(), static_cast<int>(utf8.size()));
-    PangoAttrList* attributes = PlainAdvances();
-    pango_layout_set_attributes(pango.get(), attributes);
-    pango_attr_list_unref(attributes);
-    // The tab stops the layout counted with.
-    PangoTabArray* tabs =
-        pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, layout_.AdvanceOf(U'\t'));
-    pango_layout_set_tabs(pango.get(), tabs);
-    pango_tab_array_free(tabs);
-    return pango;
-}
 
-void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)
-{
-    const TextRow& bounds = layout_.Row(row);
-    const std::u16string_view shown =
-        std::u16string_view(layout_.Text()).substr(bounds.start, bounds.end - bounds.start);
-    const TextPosition caret = selection_.Caret();
-    const bool caretRow = layout_.RowOf(caret) == row;
-    const std::size_t caretInRow = std::min(caret.index, bounds.end) - bounds.start;
-    const GObjectPtr<PangoLayout> pango = RowLayout(row);
-    const bool composing = caretRow && !preedit_.empty();
-    if (composing)
-        InsertPreedit(pango.get(), caretInRow);
-    gtk_render_layout(style, cr, TextMargin, y, pango.get());
-
-    const bool focused = gtk_widget_has_focus(widget_);
-    const std::size_t start = std::max(selection_.Start(), bounds.start);
-    const std::size_t end = std::min(selection_.End(), bounds.end);
-    // A selected line break shows as selected room up to the right edge.
-    const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
-                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
-    if ((focused || !hideSelection_) && !selection_.Empty() && (start < end || breakSelected))
-    {
-        const double left = TextMargin + double(layout_.XOf({start, false})) / PANGO_SCALE;
-        const double right = breakSelected
-                                 ? gtk_widget_get_allocated_width(widget_)
-                                 : TextMargin + double(layout_.XOf({end, true})) / PANGO_SCALE;
-        gtk_style_context_save(style);
-        gtk_style_context_set_state(style,
-                                    static_cast<GtkStateFlags>(gtk_style_context_get_state(style) |
-                                                               GTK_STATE_FLAG_SELECTED));
-        cairo_save(cr);
-        cairo_rectangle(cr, left, y, right - left, rowHeight_);
-        cairo_clip(cr);
-        gtk_render_background(style, cr, left, y, right - left, rowHeight_);
-        gtk_render_layout(style, cr, TextMargin, y, pango.get());
-        cairo_restore(cr);
-        gtk_style_context_restore(style);
-    }
-
-    if (focused && caretShown_ && caretRow)
-    {
-        std::size_t index = DisplayUtf8(shown.substr(0, caretInRow)).size();
-        if (composing)
-            index += static_cast<std::size_t>(
-                g_utf8_offset_to_pointer(preedit_.c_str(), preeditCursor_) - preedit_.c_str());
-        gtk_render_insertion_cursor(style, cr, TextMargin, y, pango.get(),
-                                    static_cast<int>(index), PANGO_DIRECTION_LTR);
-    }
-}

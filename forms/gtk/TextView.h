@@ -60,8 +60,11 @@ public:
     // Whether Tab, in an editable view, inserts a tab rather than moving the focus.
     void SetWantTabs(bool wantTabs) { wantTabs_ = wantTabs; }
     std::string SelectedUtf8() const;
-    // The row as it is drawn; its characters stand where the layout says.
+    // The row as it is drawn, shaped; where there is no right-to-left text in it, its
+    // characters stand where the layout says.
     GObjectPtr<PangoLayout> RowLayout(std::size_t row) const;
+    // Where the row's shaped text starts, in Pango units from the view's left edge.
+    int RowLeft(PangoLayout* row) const;
     int RowHeight() const { return rowHeight_; }
     // Where the character at index stands, in the view's window.
     GdkRectangle CharacterBox(std::size_t index) const;
@@ -92,6 +95,8 @@ private:
     std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
+    std::u16string_view RowText(std::size_t row) const;
+    void StepVisually(bool right, bool extend);
     TextPosition PositionAt(double x, double y);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();

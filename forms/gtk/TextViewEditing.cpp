@@ -230,7 +230,7 @@ void TextView::DeleteBackward(bool byWord)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     const std::size_t from =
-        byWord ? PangoWords().PreviousStop(Text(), caret) : layout_.PreviousBoundary(caret);
+        byWord ? PangoWords().PreviousStop(Text(), caret) : BackspaceStop(Text(), caret);
     Replace(from, caret - std::min(from, caret), {});
 }
 
@@ -240,7 +240,7 @@ void TextView::DeleteForward(bool byWord)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     const std::size_t to =
-        byWord ? PangoWords().NextStop(Text(), caret) : layout_.NextBoundary(caret);
+        byWord ? PangoWords().NextStop(Text(), caret) : NextCursorStop(Text(), caret);
     Replace(caret, std::max(to, caret) - caret, {});
 }
 

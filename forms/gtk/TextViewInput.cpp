@@ -97,6 +97,9 @@ bool TextView::KeyPressed(const GdkEventKey& event)
              value + gtk_adjustment_get_page_size(adjustment_.get()) >=
                  gtk_adjustment_get_upper(adjustment_.get()))
         selection_.TextEnd(layout_, shift);
+    else if ((*key == CaretKey::Left || *key == CaretKey::Right) &&
+             (event.state & GDK_CONTROL_MASK) == 0 && (shift || selection_.Empty()))
+        StepVisually(*key == CaretKey::Right, shift);
     else
         selection_.Press(layout_, *key, shift, (event.state & GDK_CONTROL_MASK) != 0,
                          std::max(1, height_ / rowHeight_ - 1));
