@@ -97,6 +97,7 @@ private:
     std::size_t RowAtY(double y) const;
     std::u16string_view RowText(std::size_t row) const;
     void StepVisually(bool right, bool extend);
+    bool RunsRightToLeft(std::size_t row) const;
     TextPosition PositionAt(double x, double y);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();

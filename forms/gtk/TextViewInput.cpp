@@ -101,8 +101,17 @@ bool TextView::KeyPressed(const GdkEventKey& event)
              (event.state & GDK_CONTROL_MASK) == 0 && (shift || selection_.Empty()))
         StepVisually(*key == CaretKey::Right, shift);
     else
-        selection_.Press(layout_, *key, shift, (event.state & GDK_CONTROL_MASK) != 0,
+    {
+        // Words are passed the way they are drawn: in a row of right-to-left text,
+        // Ctrl+Right goes back in the text.
+        CaretKey pressed = *key;
+        if ((event.state & GDK_CONTROL_MASK) != 0 &&
+            (pressed == CaretKey::Left || pressed == CaretKey::Right) &&
+            RunsRightToLeft(layout_.RowOf(selection_.Caret())))
+            pressed = pressed == CaretKey::Left ? CaretKey::Right : CaretKey::Left;
+        selection_.Press(layout_, pressed, shift, (event.state & GDK_CONTROL_MASK) != 0,
                          std::max(1, height_ / rowHeight_ - 1));
+    }
     SelectionChanged();
     return true;
 }

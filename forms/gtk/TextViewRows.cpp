@@ -110,6 +110,13 @@ int TextView::RowLeft(PangoLayout* pango) const
     return left;
 }
 
+bool TextView::RunsRightToLeft(std::size_t row) const
+{
+    const GObjectPtr<PangoLayout> pango = RowLayout(row);
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(pango.get(), 0);
+    return line != nullptr && line->resolved_dir == PANGO_DIRECTION_RTL;
+}
+
 TextPosition TextView::PositionAt(double x, double y)
 {
     const std::size_t row = RowAtY(y);
@@ -154,14 +161,12 @@ void TextView::StepVisually(bool right, bool extend)
                                       ByteOfUnit(shown, std::min(caret.index, bounds.end) -
                                                             bounds.start),
                                       0, right ? 1 : -1, &byte, &trailing);
-    if (byte < 0 || byte == G_MAXINT)
-    {
-        if (right)
-            selection_.Right(layout_, extend, false);
-        else
-            selection_.Left(layout_, extend, false);
-        return;
-    }
+    // Off the row's logical end the caret goes on to the next row, off its start back to the
+    // row before, whichever way the row runs.
+    if (byte == G_MAXINT)
+        return selection_.Right(layout_, extend, false);
+    if (byte < 0)
+        return selection_.Left(layout_, extend, false);
     std::size_t index = bounds.start + UnitOfByte(shown, byte);
     if (trailing > 0)
         index = std::min(NextCursorStop(Text(), index), bounds.end);

@@ -10,10 +10,12 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <variant>
 
 namespace
@@ -73,6 +75,14 @@ void PrintTo(const Outcome& outcome, std::ostream* out)
          << ", clipboard \"" << Visible(outcome.clipboard) << "\"";
 }
 
+// Three lines whose first and last are alike, so that moves between them keep their column
+// whatever the font.
+const std::u16string UpperText = u"one two\r\nthree four\r\none two";
+// The upper text whose escapes stand in the lower box: one row of 20 characters.
+const std::u16string UpperForLower = u"ab cd";
+const std::u16string LowerText = u"\\x61\\x62\\x20\\x63\\x64";
+const std::string ClipboardText = "clip\r\nboard";
+
 struct Row
 {
     std::string name;
@@ -86,15 +96,10 @@ struct Row
     std::optional<Outcome> withoutStockUndo = std::nullopt;
     // The text comes from the clipboard's owner, another program, after the key.
     bool pastes = false;
+    // What the upper box holds as the row starts.
+    std::u16string upperText = UpperText;
 };
 
-// Three lines whose first and last are alike, so that moves between them keep their column
-// whatever the font.
-const std::u16string UpperText = u"one two\r\nthree four\r\none two";
-// The upper text whose escapes stand in the lower box: one row of 20 characters.
-const std::u16string UpperForLower = u"ab cd";
-const std::u16string LowerText = u"\\x61\\x62\\x20\\x63\\x64";
-const std::string ClipboardText = "clip\r\nboard";
 
 Press Chord(Key key, Modifiers modifiers = {})
 {
@@ -217,6 +222,43 @@ std::vector<Row> Rows()
     return rows;
 }
 
+// Text in every script, as the user moves and deletes in it: the arrows go by what is drawn,
+// a character with its marks or an emoji sequence whole, and Backspace takes back what the
+// script takes back.
+std::vector<Row> ScriptRows()
+{
+    const std::pair<const char*, std::u16string> samples[] = {
+        {"Arabic", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
+        {"Latin with Hebrew", u"abc \u05E9\u05DC\u05D5\u05DD def"},
+        {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E"},
+        {"Thai", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+        {"combining marks", u"e\u0301a\u0308o\u0323\u0302 n\u0303"},
+        {"emoji sequences", u"\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467"
+                            u"\U0001F1EF\U0001F1F5x"},
+    };
+    std::vector<Row> rows;
+    for (const auto& [script, text] : samples)
+    {
+        const int end = static_cast<int>(text.size());
+        const auto add = [&](const char* what, int caret, std::vector<Step> steps)
+        { rows.push_back({std::string(script) + ": " + what, Box::Upper, caret, 0, std::move(steps),
+                          std::nullopt, std::nullopt, false, text}); };
+        add("Right three times from the start", 0,
+            {Chord(Key::Right), Chord(Key::Right), Chord(Key::Right)});
+        add("Left three times from the end", end,
+            {Chord(Key::Left), Chord(Key::Left), Chord(Key::Left)});
+        add("Shift+Right twice from the start", 0,
+            {Chord(Key::Right, Shift), Chord(Key::Right, Shift)});
+        add("Backspace twice at the end", end, {Chord(Key::Backspace), Chord(Key::Backspace)});
+        add("Delete twice at the start", 0, {Chord(Key::Delete), Chord(Key::Delete)});
+        add("Ctrl+Right from the start", 0, {Chord(Key::Right, Control)});
+        add("Ctrl+Backspace at the end", end, {Chord(Key::Backspace, Control)});
+        add("double-click on the first word", 0, {DoubleClick{1}});
+    }
+    return rows;
+}
+
 // GTK's text view makes LF for Enter; where it did, our boxes make CR LF.
 Outcome WithCrLfBreaks(Outcome outcome)
 {
@@ -267,17 +309,22 @@ protected:
             else if (const auto* typed = std::get_if<std::u16string>(&step))
                 WindowDriver::Type(*typed);
             else
+            {
+                // Long enough after the last click, on either window, that the two clicks
+                // count as a double click of their own.
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
                 doubleClick(std::get<DoubleClick>(step).index);
+            }
         }
         if (row.pastes)
-            WindowDriver::SettleUntil([&] { return text() != UpperText; });
+            WindowDriver::SettleUntil([&] { return text() != row.upperText; });
     }
 
     Outcome OnOurWindow(const Row& row)
     {
         // Set as a whole, which leaves no undo history behind.
         WindowDriver::SetTextAsAssistiveTool(*form->Memo1,
-                                             row.box == Box::Upper ? UpperText : UpperForLower);
+                                             row.box == Box::Upper ? row.upperText : UpperForLower);
         WindowDriver::Activate(*form);
         TMemo& box = BoxOf(row.box);
         TMemo& other = BoxOf(row.box == Box::Upper ? Box::Lower : Box::Upper);
@@ -297,7 +344,7 @@ protected:
     Outcome OnTheStockBox(const Row& row)
     {
         WindowDriver::StockBox& stock = row.box == Box::Upper ? *upperStock : *lowerStock;
-        stock.SetText(row.box == Box::Upper ? UpperText : LowerText);
+        stock.SetText(row.box == Box::Upper ? row.upperText : LowerText);
         stock.Activate();
         stock.SetSelection(row.selStart, row.selLength);
         Perform(
@@ -327,6 +374,15 @@ TEST_F(KeyParity, EveryChordDoesWhatThePlatformsOwnBoxDoes)
             EXPECT_EQ(ours, *instead);
         else
             EXPECT_EQ(ours, OnTheStockBox(row));
+    }
+}
+
+TEST_F(KeyParity, EveryScriptMovesAndDeletesAsInThePlatformsOwnBox)
+{
+    for (const Row& row : ScriptRows())
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(OnOurWindow(row), OnTheStockBox(row));
     }
 }
 
