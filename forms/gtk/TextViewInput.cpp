@@ -140,6 +140,14 @@ void TextView::ButtonPressed(const GdkEventButton& event)
     const TextPosition position = PositionAt(event.x, event.y);
     if (event.type == GDK_2BUTTON_PRESS)
         selection_.SelectWord(layout_, position.index);
+    else if (event.type == GDK_3BUTTON_PRESS)
+    {
+        // A third click takes the row, and the line break that ends it, as GTK's view does.
+        const std::size_t row = layout_.RowOf(position);
+        selection_.Select(layout_.Row(row).start, row + 1 < layout_.RowCount()
+                                                      ? layout_.Row(row + 1).start
+                                                      : layout_.Text().size());
+    }
     else if (event.type == GDK_BUTTON_PRESS)
     {
         selection_.MoveTo(position, (event.state & GDK_SHIFT_MASK) != 0);

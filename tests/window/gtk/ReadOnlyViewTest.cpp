@@ -188,7 +188,7 @@ TEST_F(ReadOnlyViewTest, ScrollsWithTheWheel)
         [this] { return gtk_adjustment_get_value(View().Adjustment()) > 0; }));
 }
 
-TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsWithTheMouse)
+TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsAndRowsWithTheMouse)
 {
     form->Memo2->SetText(u"\\x41\\x42 \\x43\\x44");
     const double y = View().RowHeight() / 2.0;
@@ -205,6 +205,12 @@ TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsWithTheMouse)
     Click(x(11) + 1, y, GDK_2BUTTON_PRESS);
     EXPECT_EQ(form->Memo2->SelStart(), 10);
     EXPECT_EQ(form->Memo2->SelLength(), 3);
+
+    // A third click takes the row with the line break that ends it, as in GTK's view.
+    form->Memo2->SetText(u"\\x41 row\r\nnext");
+    Click(x(2), y, GDK_3BUTTON_PRESS);
+    EXPECT_EQ(form->Memo2->SelStart(), 0);
+    EXPECT_EQ(form->Memo2->SelLength(), 10);
 }
 
 TEST_F(ReadOnlyViewTest, ShowsItsSelectionOnlyWhileFocused)
