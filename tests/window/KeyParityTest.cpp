@@ -238,8 +238,11 @@ std::vector<Row> ScriptRows()
                             u"\U0001F1EF\U0001F1F5x"},
     };
     std::vector<Row> rows;
-    for (const auto& [script, text] : samples)
+    for (const auto& sample : samples)
     {
+        // Named, not bound, for the lambda below to take.
+        const std::string script = sample.first;
+        const std::u16string& text = sample.second;
         const int end = static_cast<int>(text.size());
         const auto add = [&](const char* what, int caret, std::vector<Step> steps)
         { rows.push_back({std::string(script) + ": " + what, Box::Upper, caret, 0, std::move(steps),
