@@ -10,6 +10,7 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -243,6 +244,10 @@ std::vector<Row> ScriptRows()
         // Named, not bound, for the lambda below to take.
         const std::string script = sample.first;
         const std::u16string& text = sample.second;
+        const bool pairs = std::any_of(text.begin(), text.end(),
+                                       [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+        if (pairs && !WindowDriver::StockBox::KeepsSurrogatePairs)
+            continue;
         const int end = static_cast<int>(text.size());
         const auto add = [&](const char* what, int caret, std::vector<Step> steps)
         { rows.push_back({std::string(script) + ": " + what, Box::Upper, caret, 0, std::move(steps),

@@ -144,6 +144,9 @@ public:
     void DoubleClickCharacter(int index);
     // Whether the box has an undo history: GTK 3's text view has none.
     static const bool HasUndo;
+    // Whether its caret and deletions keep a surrogate pair whole: Wine's edit control splits
+    // them, which our boxes never do.
+    static const bool KeepsSurrogatePairs;
 
     struct Native;
 

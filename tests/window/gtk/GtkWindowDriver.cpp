@@ -601,6 +601,7 @@ struct WindowDriver::StockBox::Native
 };
 
 const bool WindowDriver::StockBox::HasUndo = false;
+const bool WindowDriver::StockBox::KeepsSurrogatePairs = true;
 
 WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<Native>())
 {

@@ -551,6 +551,7 @@ struct WindowDriver::StockBox::Native
 };
 
 const bool WindowDriver::StockBox::HasUndo = true;
+const bool WindowDriver::StockBox::KeepsSurrogatePairs = false;
 
 WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<Native>())
 {
