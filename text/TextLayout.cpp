@@ -160,6 +160,10 @@ const std::array<int, 128>& GlyphAdvances::Printable()
 {
     if (!printableMeasured_)
     {
+        std::u16string printable;
+        for (char16_t c = u'!'; c <= u'~'; ++c)
+            printable += c;
+        Learn(printable);
         printable_.fill(-1);
         for (char32_t c = U'!'; c <= U'~'; ++c)
             printable_[c] = Of(c);

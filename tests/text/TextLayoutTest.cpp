@@ -200,8 +200,12 @@ TEST(TextLayout, MeasuresEachCodePointOnce)
                   4);
         if (inOneCall)
         {
+            // The printable ASCII characters first, which the wrapping of any text needs.
             EXPECT_EQ(together,
-                      (std::vector<std::u32string>{U"\u4F60\u597D \U0001F600", U"\u4E16"}));
+                      (std::vector<std::u32string>{
+                          U"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                          U"abcdefghijklmnopqrstuvwxyz{|}~",
+                          U"\u4F60\u597D \U0001F600", U"\u4E16"}));
         }
     }
 }
