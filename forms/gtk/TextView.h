@@ -86,6 +86,9 @@ public:
     void PopUpMenu(const GdkEvent* trigger);
     void SetAccessible(AtkObject* accessible) { accessible_ = accessible; }
     void DataDropped(GdkDragContext* context, int x, int y, GtkSelectionData* data, guint time);
+    bool DragMoved(GdkDragContext* context, guint time) const;
+    void DraggedTextAsked(GtkSelectionData* data) const;
+    void DraggedTextMoved();
 
 private:
     // Room between the frame and the text, as the edit control leaves.
@@ -128,6 +131,7 @@ private:
     static void ClipboardTextReceived(GtkWidget* widget, std::string_view utf8);
     static void PrimaryTextReceived(GtkWidget* widget, std::string_view utf8);
     void PrimaryPasteAt(const GdkEventButton& event);
+    void DragSelection(const GdkEventMotion& event);
 
     // The input method composes at the caret; its text shows there until it commits.
     void ConnectInputMethod();
@@ -169,4 +173,12 @@ private:
     int preeditCursor_ = 0;
     // Where a middle click asked for the primary selection to go.
     std::size_t primaryPastePoint_ = 0;
+    // A press inside the selection, which a move of the pointer makes a drag of it.
+    bool pressedInSelection_ = false;
+    double pressX_ = 0;
+    double pressY_ = 0;
+    TextPosition pressedAt_;
+    std::size_t draggedStart_ = 0;
+    std::size_t draggedEnd_ = 0;
+    bool movedWithin_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -56,13 +57,29 @@ template <class Record> void Remember(EditHistory& history, Record record) noexc
     }
 }
 
+// The edits made while it lives are undone together.
+class OneAction
+{
+public:
+    explicit OneAction(EditHistory& history) : history_(history) { history_.BeginAction(); }
+    ~OneAction()
+    {
+        Remember(history_, [this] { history_.EndAction(); });
+    }
+    OneAction(const OneAction&) = delete;
+    OneAction& operator=(const OneAction&) = delete;
+
+private:
+    EditHistory& history_;
+};
+
 } // namespace
 
 void TextView::SetEditable(TMemo& owner)
 {
     owner_ = &owner;
     ConnectInputMethod();
-    gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_ALL, nullptr, 0,
+    gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_DROP, nullptr, 0,
                       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
     gtk_drag_dest_add_text_targets(widget_);
     if (accessible_ != nullptr)
@@ -295,7 +312,62 @@ void TextView::PasteText(std::string_view utf8, std::optional<std::size_t> at)
         owner_);
 }
 
+// The selection is dragged as text, which moves out of an editable box where it is dropped
+// with the move action.
+void TextView::DragSelection(const GdkEventMotion& event)
+{
+    pressedInSelection_ = false;
+    movedWithin_ = false;
+    draggedStart_ = selection_.Start();
+    draggedEnd_ = selection_.End();
+    GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add_text_targets(targets, 0);
+    gtk_drag_begin_with_coordinates(
+        widget_, targets,
+        Editable() ? static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE)
+                   : GDK_ACTION_COPY,
+        1, reinterpret_cast<GdkEvent*>(const_cast<GdkEventMotion*>(&event)),
+        static_cast<gint>(pressX_), static_cast<gint>(pressY_));
+    gtk_target_list_unref(targets);
+}
+
+void TextView::DraggedTextAsked(GtkSelectionData* data) const
+{
+    const std::size_t end = std::min(draggedEnd_, Text().size());
+    const std::size_t start = std::min(draggedStart_, end);
+    const std::string utf8 = TextToUtf8(std::u16string_view(Text()).substr(start, end - start));
+    gtk_selection_data_set_text(data, utf8.data(), static_cast<gint>(utf8.size()));
+}
+
+// The dragged text was taken with the move action: by another window, it goes from here; within
+// the box, the drop has moved it already.
+void TextView::DraggedTextMoved()
+{
+    if (std::exchange(movedWithin_, false))
+        return;
+    if (Editable() && draggedStart_ < draggedEnd_ && draggedEnd_ <= Text().size())
+        Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
+}
+
+// Text from elsewhere is copied in unless the source says otherwise; the box's own selection
+// is moved unless Ctrl held makes it a copy, as in GTK's view.
+bool TextView::DragMoved(GdkDragContext* context, guint time) const
+{
+    if (!Editable() || gtk_drag_dest_find_target(widget_, context, nullptr) == GDK_NONE)
+    {
+        gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+        return true;
+    }
+    GdkDragAction action = gdk_drag_context_get_suggested_action(context);
+    if (gtk_drag_get_source_widget(context) == widget_ &&
+        (gdk_drag_context_get_actions(context) & GDK_ACTION_MOVE) != 0)
+        action = GDK_ACTION_MOVE;
+    gdk_drag_status(context, action, time);
+    return true;
+}
+
 // Text dropped from anywhere, this box included, goes in where it falls, as it was offered.
+// Moved within the box, it goes from where it was to where it falls as one action.
 void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionData* data,
                            guint time)
 {
@@ -307,20 +379,31 @@ void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionDa
         gtk_widget_get_display(widget_), type.get(), gtk_selection_data_get_format(data),
         {reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
          static_cast<std::size_t>(length)});
-    const std::size_t at = PositionAt(x, y).index;
+    std::size_t at = PositionAt(x, y).index;
+    const bool fromHere = gtk_drag_get_source_widget(context) == widget_;
+    const bool moved = gdk_drag_context_get_selected_action(context) == GDK_ACTION_MOVE;
+    if (fromHere && at >= draggedStart_ && at <= draggedEnd_)
+        return gtk_drag_finish(context, FALSE, FALSE, time);
     bool taken = false;
     Application->Dispatch(
         [&](TObject*)
         {
             EnsureRoomForPaste(utf8);
+            const std::u16string text = Utf8ToUtf16(utf8);
+            const OneAction action(history_);
+            if (fromHere && moved)
+            {
+                Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
+                if (at > draggedStart_)
+                    at -= draggedEnd_ - draggedStart_;
+                movedWithin_ = true;
+            }
             selection_.Select(at, at);
-            ReplaceSelection(Utf8ToUtf16(utf8));
+            ReplaceSelection(text);
             taken = true;
         },
         owner_);
-    gtk_drag_finish(context, taken,
-                    taken && gdk_drag_context_get_selected_action(context) == GDK_ACTION_MOVE,
-                    time);
+    gtk_drag_finish(context, taken, taken && moved && !fromHere, time);
 }
 
 // The editable box's menu is GTK's text view's, with undo and redo before it.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -138,6 +139,18 @@ void TextView::ButtonPressed(const GdkEventButton& event)
     if (event.button != GDK_BUTTON_PRIMARY)
         return;
     const TextPosition position = PositionAt(event.x, event.y);
+    // A press inside the selection may start dragging it; a release without a drag puts the
+    // caret there, as in GTK's view.
+    if (event.type == GDK_BUTTON_PRESS && (event.state & GDK_SHIFT_MASK) == 0 &&
+        !selection_.Empty() && position.index >= selection_.Start() &&
+        position.index < selection_.End())
+    {
+        pressedInSelection_ = true;
+        pressX_ = event.x;
+        pressY_ = event.y;
+        pressedAt_ = position;
+        return;
+    }
     if (event.type == GDK_2BUTTON_PRESS)
         selection_.SelectWord(layout_, position.index);
     else if (event.type == GDK_3BUTTON_PRESS)
@@ -158,6 +171,10 @@ void TextView::ButtonPressed(const GdkEventButton& event)
 
 void TextView::PointerMoved(const GdkEventMotion& event)
 {
+    if (pressedInSelection_ && (event.state & GDK_BUTTON1_MASK) != 0 &&
+        gtk_drag_check_threshold(widget_, static_cast<gint>(pressX_), static_cast<gint>(pressY_),
+                                 static_cast<gint>(event.x), static_cast<gint>(event.y)))
+        return DragSelection(event);
     if (!dragging_ || (event.state & GDK_BUTTON1_MASK) == 0)
         return;
     const TextPosition position = PositionAt(event.x, event.y);
@@ -170,6 +187,10 @@ void TextView::PointerMoved(const GdkEventMotion& event)
 void TextView::ButtonReleased()
 {
     dragging_ = false;
+    if (!std::exchange(pressedInSelection_, false))
+        return;
+    selection_.MoveTo(pressedAt_, false);
+    SelectionChanged();
 }
 
 void TextView::Copy()

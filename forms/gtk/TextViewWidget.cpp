@@ -221,6 +221,21 @@ gboolean FocusChange(GtkWidget* widget, GdkEventFocus* event)
     return FALSE;
 }
 
+gboolean DragMotion(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time)
+{
+    return Self(widget)->view->DragMoved(context, time);
+}
+
+void DragDataGet(GtkWidget* widget, GdkDragContext*, GtkSelectionData* data, guint, guint)
+{
+    Quietly([&] { Self(widget)->view->DraggedTextAsked(data); });
+}
+
+void DragDataDelete(GtkWidget* widget, GdkDragContext*)
+{
+    Reporting([&] { Self(widget)->view->DraggedTextMoved(); });
+}
+
 void DragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
                       GtkSelectionData* data, guint, guint time)
 {
@@ -255,6 +270,9 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     widgetClass->unrealize = Unrealize;
     widgetClass->key_release_event = KeyRelease;
     widgetClass->drag_data_received = DragDataReceived;
+    widgetClass->drag_data_get = DragDataGet;
+    widgetClass->drag_motion = DragMotion;
+    widgetClass->drag_data_delete = DragDataDelete;
     widgetClass->size_allocate = SizeAllocate;
     widgetClass->get_preferred_width = PreferredSize;
     widgetClass->get_preferred_height = PreferredSize;

@@ -167,4 +167,32 @@ TEST_F(SelectionForms, TextDroppedFromAnotherWindowArrivesAsItWasOffered)
     ExpectArrived(InitialText, InitialText + u"d\r\ne\rfé\n", "drop");
 }
 
+// The selection dragged elsewhere in the box moves there, as one action to undo.
+TEST_F(SelectionForms, TheSelectionDraggedWithinTheBoxMovesThere)
+{
+    form->Memo1->SetText(u"one two three");
+    form->Memo1->SetFocus();
+    form->Memo1->SetSelection(4, 4);
+    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    const auto point = [&](int index)
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        atk_text_get_character_extents(text, index, &x, &y, &width, &height, ATK_XY_SCREEN);
+        return std::to_string(x + width / 4) + " " + std::to_string(y + height / 2);
+    };
+    // Pressed inside the selection, moved in steps as a hand does, dropped in "three".
+    GtkDriver::MovePointer("mousemove " + point(5) + " mousedown 1 sleep 0.2 mousemove " +
+                           point(6) + " sleep 0.2 mousemove " + point(12) +
+                           " sleep 0.3 mousemove " + point(12) + " sleep 0.3 mouseup 1");
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return form->Memo1->Text() != u"one two three"; }))
+        << "nothing moved";
+    EXPECT_EQ(form->Memo1->Text(), u"one thretwo e");
+    EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
+    WindowDriver::PressKey(Key::Z, {.control = true});
+    EXPECT_EQ(form->Memo1->Text(), u"one two three");
+}
+
 } // namespace
