@@ -1,6 +1,6 @@
 #pragma once
 
-// Text of the read-only view as Pango and ATK take it.
+// Text of the text view as Pango and ATK take it.
 
 #include <cstddef>
 #include <string>

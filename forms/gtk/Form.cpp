@@ -166,7 +166,7 @@ int TForm::ApplyFont()
         if (memo == nullptr)
             continue;
         gtk_widget_set_name(memo->NativeControl().View().Widget(), memo->Name().c_str());
-        // The stock view draws on its "text" node, the read-only view on its own.
+        // The stock view draws on its "text" node, our own text view on its own.
         css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
             << " textview#" << memo->Name()
             << ".view:not(:selected) { color: " << ThemeColor(font_.Color)

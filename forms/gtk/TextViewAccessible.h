@@ -2,5 +2,6 @@
 
 #include <glib-object.h>
 
-// The accessible of the read-only view: screen readers read its text, caret and selection.
+// The accessible of the text view: screen readers read its text, caret and selection, and
+// write an editable one.
 GType TextViewAccessibleType();
