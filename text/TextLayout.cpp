@@ -215,8 +215,7 @@ std::optional<TextChange> TextLayout::SetText(std::u16string text)
 // rows more than two before the one holding the change stay as they are. Wrapping then goes on
 // until it starts a row past the change where an old row started: from there the text and so
 // the rows are the old ones, moved along.
-TextChange TextLayout::Replace(std::size_t start, std::size_t removed,
-                               std::u16string_view inserted)
+TextChange TextLayout::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     start = std::min(start, text_.size());
     removed = std::min(removed, text_.size() - start);

@@ -158,8 +158,8 @@ std::u16string Prepare(const Work& work, GtkWidget* toplevel)
     if (work.kind != "paste")
         return text;
     const std::string utf8 = TextToUtf8(text);
-    gtk_clipboard_set_text(gtk_widget_get_clipboard(toplevel, GDK_SELECTION_CLIPBOARD),
-                           utf8.data(), static_cast<gint>(utf8.size()));
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(toplevel, GDK_SELECTION_CLIPBOARD), utf8.data(),
+                           static_cast<gint>(utf8.size()));
     return {};
 }
 
@@ -253,9 +253,12 @@ struct Figures
 Figures SpawnCase(const char* self, const std::string& view, const Work& work)
 {
     const std::string length = std::to_string(work.length);
-    const char* argv[] = {self,       "--case",
-                          view.c_str(), work.kind.c_str(),
-                          work.inLines ? "lines" : "paragraph", length.c_str(),
+    const char* argv[] = {self,
+                          "--case",
+                          view.c_str(),
+                          work.kind.c_str(),
+                          work.inLines ? "lines" : "paragraph",
+                          length.c_str(),
                           nullptr};
     std::vector<Figures> runs;
     for (int run = 0; run < (work.kind == "paste" ? Pastes : 1); ++run)

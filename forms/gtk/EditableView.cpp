@@ -7,8 +7,8 @@
 #include "PasteRoom.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
-#include "text/EditHistory.h"
 #include "forms/Forms.h"
+#include "text/EditHistory.h"
 
 #include <new>
 #include <utility>

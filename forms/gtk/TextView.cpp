@@ -1,8 +1,8 @@
 #include "TextView.h"
 
 #include "DisplayText.h"
-#include "forms/StdCtrls.h"
 #include "conversion/HexEscape.h"
+#include "forms/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,8 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
     for (std::size_t index = 0; index < codePoints.size(); ++index)
     {
         const char32_t codePoint = codePoints[index];
-        if (codePoint == U'\t' || g_unichar_iszerowidth(codePoint) || g_unichar_iscntrl(codePoint) ||
-            g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
+        if (codePoint == U'\t' || g_unichar_iszerowidth(codePoint) ||
+            g_unichar_iscntrl(codePoint) || g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
             g_unichar_type(codePoint) == G_UNICODE_PARAGRAPH_SEPARATOR)
         {
             advances[index] = Measure(codePoint);
@@ -79,8 +79,8 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
             const auto after = std::upper_bound(starts.begin(), starts.end(), byte);
             const auto character = static_cast<std::size_t>(after - starts.begin()) - 1;
             // A joiner's glyph, between two characters, belongs to neither.
-            const std::size_t end = character + 1 < starts.size() ? starts[character + 1] - 3
-                                                                  : utf8.size();
+            const std::size_t end =
+                character + 1 < starts.size() ? starts[character + 1] - 3 : utf8.size();
             if (byte < end)
                 advances[indices[character]] += run->glyphs->glyphs[glyph].geometry.width;
         }
@@ -191,8 +191,6 @@ std::size_t TextView::RowAtY(double y) const
         std::clamp(row, 0.0, static_cast<double>(layout_.RowCount() - 1)));
 }
 
-
-
 void TextView::ScrollToCaret()
 {
     const double top = static_cast<double>(layout_.RowOf(selection_.Caret())) * rowHeight_;
@@ -275,5 +273,3 @@ void TextView::Draw(cairo_t* cr)
         DrawRow(cr, row, y, style);
     }
 }
-
-

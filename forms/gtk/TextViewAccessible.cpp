@@ -27,7 +27,8 @@ void InitText(AtkTextIface* text);
 void InitEditableText(AtkEditableTextIface* text);
 
 G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
-                        GTK_TYPE_WIDGET_ACCESSIBLE, G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText)
+                        GTK_TYPE_WIDGET_ACCESSIBLE,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, InitEditableText))
 
 void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
@@ -257,15 +258,15 @@ void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gin
     TextView* view = EditableViewOf(accessible);
     if (view == nullptr || text == nullptr || position == nullptr)
         return;
-    const std::string_view utf8(text, length < 0 ? std::strlen(text)
-                                                 : static_cast<std::size_t>(length));
+    const std::string_view utf8(text,
+                                length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
     Writing(
         [&]
         {
             const std::u16string inserted = Utf8ToUtf16(utf8);
             view->EditAsTool(UnitsOf(*view, std::max(0, *position)), 0, inserted);
-            *position += static_cast<gint>(g_utf8_strlen(utf8.data(),
-                                                         static_cast<gssize>(utf8.size())));
+            *position +=
+                static_cast<gint>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size())));
         });
 }
 
@@ -295,8 +296,7 @@ void CopyText(AtkEditableText* accessible, gint start, gint end)
 void CutText(AtkEditableText* accessible, gint start, gint end)
 {
     if (TextView* view = EditableViewOf(accessible))
-        Writing([&]
-                { view->CutAsTool(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
+        Writing([&] { view->CutAsTool(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
 }
 
 void PasteText(AtkEditableText* accessible, gint position)

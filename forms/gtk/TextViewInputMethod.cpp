@@ -138,10 +138,10 @@ void TextView::PlaceInputMethod()
 void TextView::InsertPreedit(PangoLayout* pango, std::size_t caretInRow) const
 {
     const std::string text = pango_layout_get_text(pango);
-    const std::size_t at = DisplayUtf8(std::u16string_view(Text()).substr(
-                                           layout_.Row(layout_.RowOf(selection_.Caret())).start,
-                                           caretInRow))
-                               .size();
+    const std::size_t at =
+        DisplayUtf8(std::u16string_view(Text()).substr(
+                        layout_.Row(layout_.RowOf(selection_.Caret())).start, caretInRow))
+            .size();
     pango_layout_set_text(pango, (text.substr(0, at) + preedit_ + text.substr(at)).c_str(), -1);
     PangoAttrList* shown = pango_layout_get_attributes(pango);
     const std::unique_ptr<PangoAttrList, PangoAttrListUnref> attributes(

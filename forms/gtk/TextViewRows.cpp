@@ -138,8 +138,8 @@ GdkRectangle TextView::CharacterBox(std::size_t index) const
     const std::size_t row = layout_.RowOf({index, false});
     const GObjectPtr<PangoLayout> pango = RowLayout(row);
     PangoRectangle box;
-    pango_layout_index_to_pos(
-        pango.get(), ByteOfUnit(RowText(row), index - layout_.Row(row).start), &box);
+    pango_layout_index_to_pos(pango.get(), ByteOfUnit(RowText(row), index - layout_.Row(row).start),
+                              &box);
     const double top =
         static_cast<double>(row) * rowHeight_ - gtk_adjustment_get_value(adjustment_.get());
     return {(RowLeft(pango.get()) + std::min(box.x, box.x + box.width)) / PANGO_SCALE,
@@ -157,10 +157,9 @@ void TextView::StepVisually(bool right, bool extend)
     const std::u16string_view shown = RowText(row);
     int byte = 0;
     int trailing = 0;
-    pango_layout_move_cursor_visually(pango.get(), TRUE,
-                                      ByteOfUnit(shown, std::min(caret.index, bounds.end) -
-                                                            bounds.start),
-                                      0, right ? 1 : -1, &byte, &trailing);
+    pango_layout_move_cursor_visually(
+        pango.get(), TRUE, ByteOfUnit(shown, std::min(caret.index, bounds.end) - bounds.start), 0,
+        right ? 1 : -1, &byte, &trailing);
     // Off the row's logical end the caret goes on to the next row, off its start back to the
     // row before, whichever way the row runs.
     if (byte == G_MAXINT)
@@ -206,8 +205,7 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
         if (start < end)
             pango_layout_line_get_x_ranges(pango_layout_get_line_readonly(pango.get(), 0),
                                            ByteOfUnit(shown, start - bounds.start),
-                                           ByteOfUnit(shown, end - bounds.start), &ranges,
-                                           &count);
+                                           ByteOfUnit(shown, end - bounds.start), &ranges, &count);
         for (int range = 0; range < count; ++range)
             cairo_rectangle(cr, left + double(ranges[2 * range]) / PANGO_SCALE, y,
                             double(ranges[2 * range + 1] - ranges[2 * range]) / PANGO_SCALE,
@@ -222,8 +220,7 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
                             rowHeight_);
         }
         cairo_clip(cr);
-        gtk_render_background(style, cr, 0, y, gtk_widget_get_allocated_width(widget_),
-                              rowHeight_);
+        gtk_render_background(style, cr, 0, y, gtk_widget_get_allocated_width(widget_), rowHeight_);
         gtk_render_layout(style, cr, left, y, pango.get());
         cairo_restore(cr);
         gtk_style_context_restore(style);

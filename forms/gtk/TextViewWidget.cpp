@@ -140,8 +140,8 @@ void Realize(GtkWidget* widget)
     attributes.visual = gtk_widget_get_visual(widget);
     attributes.event_mask = gtk_widget_get_events(widget) | GDK_EXPOSURE_MASK |
                             GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK |
-                            GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                            GDK_FOCUS_CHANGE_MASK |
                             // Not handled here: taken so that they reach the scrolled window.
                             GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK;
     GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(widget), &attributes,
@@ -287,8 +287,8 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     widgetClass->style_updated = StyleUpdated;
     gtk_widget_class_set_css_name(widgetClass, "textview");
     // What the input method composes, as GTK's own text view tells it.
-    g_signal_new("preedit-changed", G_TYPE_FROM_CLASS(type), G_SIGNAL_RUN_LAST, 0, nullptr,
-                 nullptr, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
+    g_signal_new("preedit-changed", G_TYPE_FROM_CLASS(type), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                 nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
     gtk_widget_class_set_accessible_type(widgetClass, TextViewAccessibleType());
 }
 

@@ -131,7 +131,8 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
             // Every other edit comes as the edit itself, as a box being typed in makes it.
             const bool asEdit = edit % 2 == 1;
             const std::optional<TextChange> change =
-                asEdit ? std::optional(layout.Replace(at, removed, inserted)) : layout.SetText(text);
+                asEdit ? std::optional(layout.Replace(at, removed, inserted))
+                       : layout.SetText(text);
             ASSERT_EQ(layout.Text(), text);
             ASSERT_EQ(Rows(layout), Rows(LayoutOf(text, width)))
                 << "round " << round << ", edit " << edit << ", width " << width;

@@ -101,7 +101,6 @@ struct Row
     std::u16string upperText = UpperText;
 };
 
-
 Press Chord(Key key, Modifiers modifiers = {})
 {
     return {key, modifiers};
@@ -232,7 +231,8 @@ std::vector<Row> ScriptRows()
         {"Arabic", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
         {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
         {"Latin with Hebrew", u"abc \u05E9\u05DC\u05D5\u05DD def"},
-        {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E"},
+        {"Devanagari",
+         u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E"},
         {"Thai", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
         {"combining marks", u"e\u0301a\u0308o\u0323\u0302 n\u0303"},
         {"emoji sequences", u"\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467"
@@ -250,8 +250,10 @@ std::vector<Row> ScriptRows()
             continue;
         const int end = static_cast<int>(text.size());
         const auto add = [&](const char* what, int caret, std::vector<Step> steps)
-        { rows.push_back({std::string(script) + ": " + what, Box::Upper, caret, 0, std::move(steps),
-                          std::nullopt, std::nullopt, false, text}); };
+        {
+            rows.push_back({std::string(script) + ": " + what, Box::Upper, caret, 0,
+                            std::move(steps), std::nullopt, std::nullopt, false, text});
+        };
         add("Right three times from the start", 0,
             {Chord(Key::Right), Chord(Key::Right), Chord(Key::Right)});
         add("Left three times from the end", end,

@@ -1,9 +1,8 @@
 // The lower box's own view on the real window: what it draws, scrolling, the mouse, the menu.
 
-#include "TextView.h"
-
 #include "FormNative.h"
 #include "MemoNative.h"
+#include "TextView.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
@@ -138,7 +137,8 @@ TEST_F(ReadOnlyViewTest, MeasuresEveryCharacterAsWideAsItIsAlone)
         GObjectPtr<PangoLayout> pango(gtk_widget_create_pango_layout(Widget(), alone));
         PangoRectangle logical;
         pango_layout_get_extents(pango.get(), nullptr, &logical);
-        EXPECT_EQ(layout.AdvanceOf(codePoint), logical.width) << "U+" << std::hex << static_cast<std::uint32_t>(codePoint);
+        EXPECT_EQ(layout.AdvanceOf(codePoint), logical.width)
+            << "U+" << std::hex << static_cast<std::uint32_t>(codePoint);
     }
 }
 

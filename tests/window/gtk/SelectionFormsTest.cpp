@@ -173,7 +173,8 @@ TEST_F(SelectionForms, TheSelectionDraggedWithinTheBoxMovesThere)
     form->Memo1->SetText(u"one two three");
     form->Memo1->SetFocus();
     form->Memo1->SetSelection(4, 4);
-    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* text =
+        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
     const auto point = [&](int index)
     {
         int x = 0;
