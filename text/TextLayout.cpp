@@ -210,11 +210,6 @@ std::optional<TextChange> TextLayout::SetText(std::u16string text)
     return change;
 }
 
-// A row ends at the first character that does not fit, which lies at most two rows further on
-// (the rest of its word goes to the next row, which may itself end at an earlier space), so the
-// rows more than two before the one holding the change stay as they are. Wrapping then goes on
-// until it starts a row past the change where an old row started: from there the text and so
-// the rows are the old ones, moved along.
 TextChange TextLayout::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     start = std::min(start, text_.size());
@@ -254,9 +249,8 @@ TextChange TextLayout::Replace(std::size_t start, std::size_t removed, std::u16s
 
 // In place: only the text after the edit moves. The text keeps room to grow, so that the keys
 // typed after a paste of megabytes ask for no more memory than they add, yet not so much that
-// a paste of a gigabyte needs half as much again. (Not
-// std::u16string::replace, which clang 14 builds, with libstdc++ 12 in C++23, to copy the whole
-// text through a new block on every call.)
+// a paste of a gigabyte needs half as much again. (Not std::u16string::replace, which clang 14
+// builds, with libstdc++ 12 in C++23, to copy the whole text through a new block every call.)
 void TextLayout::Splice(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     const std::size_t before = text_.size();
@@ -273,6 +267,11 @@ void TextLayout::Splice(std::size_t start, std::size_t removed, std::u16string_v
         text_.resize(after);
 }
 
+// A row ends at the first character that does not fit, which lies at most two rows further on
+// (the rest of its word goes to the next row, which may itself end at an earlier space), so the
+// rows more than two before the one holding the change stay as they are. Wrapping then goes on
+// until it starts a row past the change where an old row started: from there the text and so
+// the rows are the old ones, moved along.
 void TextLayout::Rewrap(const TextChange& change)
 {
     const std::size_t changedRow = RowOf({change.start, false});

@@ -197,15 +197,6 @@ std::size_t NextCursorStop(std::u16string_view text, std::size_t index)
     return next ? stretch.Unit(*next) : text.size();
 }
 
-std::size_t PreviousCursorStop(std::u16string_view text, std::size_t index)
-{
-    if (index == 0)
-        return 0;
-    const Stretch stretch(text, index);
-    const auto previous = stretch.CursorStopBefore(stretch.BoundaryOf(index));
-    return previous ? stretch.Unit(*previous) : 0;
-}
-
 std::size_t BackspaceStop(std::u16string_view text, std::size_t index)
 {
     if (index == 0)

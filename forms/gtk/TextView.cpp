@@ -41,6 +41,7 @@ int TextView::Measure(char32_t codePoint) const
 // measured in one layout instead of 20,000.
 std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
 {
+    constexpr std::string_view Joiner = "\u200C";
     std::vector<int> advances(codePoints.size(), 0);
     std::string utf8;
     // Where each character shaped together starts in utf8, and which of codePoints it is.
@@ -57,7 +58,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
             continue;
         }
         if (!utf8.empty())
-            utf8 += "\u200C";
+            utf8 += Joiner;
         starts.push_back(utf8.size());
         indices.push_back(index);
         utf8 += DisplayUtf8(std::u32string_view(&codePoint, 1));
@@ -80,7 +81,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
             const auto character = static_cast<std::size_t>(after - starts.begin()) - 1;
             // A joiner's glyph, between two characters, belongs to neither.
             const std::size_t end =
-                character + 1 < starts.size() ? starts[character + 1] - 3 : utf8.size();
+                character + 1 < starts.size() ? starts[character + 1] - Joiner.size() : utf8.size();
             if (byte < end)
                 advances[indices[character]] += run->glyphs->glyphs[glyph].geometry.width;
         }
@@ -121,16 +122,21 @@ void TextView::SetText(std::u16string text)
     history_.Clear();
     if (owner_ != nullptr)
         owner_->Change();
+    TellOfChange(*change);
+}
+
+// A screen reader is told of the part that changed, which it reads, not of the whole.
+void TextView::TellOfChange(const TextChange& change) const
+{
     if (accessible_ == nullptr)
         return;
-    // A screen reader is told of the part that changed, which it reads, not of the whole.
-    const auto start = static_cast<gint>(layout_.CharactersBefore(change->start));
-    if (change->removedCharacters > 0)
+    const auto start = static_cast<gint>(layout_.CharactersBefore(change.start));
+    if (change.removedCharacters > 0)
         g_signal_emit_by_name(accessible_, "text-changed::delete", start,
-                              static_cast<gint>(change->removedCharacters));
-    if (change->insertedCharacters > 0)
+                              static_cast<gint>(change.removedCharacters));
+    if (change.insertedCharacters > 0)
         g_signal_emit_by_name(accessible_, "text-changed::insert", start,
-                              static_cast<gint>(change->insertedCharacters));
+                              static_cast<gint>(change.insertedCharacters));
 }
 
 void TextView::TextReplaced()

@@ -50,8 +50,10 @@ public:
     // An edit by an assistive tool: start and removed count UTF-16 code units. Like a change
     // the program makes, it cannot be undone and ends the undo history.
     void EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // Cuts, copies or pastes [start, end), for an assistive tool.
+    // For an assistive tool: cuts [start, end), or pastes at a place.
     void CutAsTool(std::size_t start, std::size_t end);
+    // Puts [start, end) on the clipboard, as it stands.
+    void CopyToClipboard(std::size_t start, std::size_t end) const;
     void PasteAsTool(std::size_t at);
     const TextLayout& Layout() const { return layout_; }
     const TextSelection& Selection() const { return selection_; }
@@ -101,16 +103,18 @@ private:
     std::u16string_view RowText(std::size_t row) const;
     void StepVisually(bool right, bool extend);
     bool RunsRightToLeft(std::size_t row) const;
+    TextPosition RowPosition(std::size_t row, int byte, int trailing) const;
     TextPosition PositionAt(double x, double y);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
+    void TellOfChange(const TextChange& change) const;
     void ConfigureAdjustment();
     void ScrollToCaret();
     // After any move of the caret or the selection.
     void SelectionChanged();
     void RestartBlinking();
     static gboolean Blink(gpointer data);
-    void Copy();
+    void Copy() const;
 
     // The user's edits, each one undoable action: the selection or [start, start + removed)
     // gives way to inserted, and the caret follows what was inserted.
@@ -118,7 +122,7 @@ private:
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // Applies an edit without recording it, moving the selection along; Edited then tells
     // everyone who follows the text.
-    TextChange Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Edited();
     void Restore(const EditGroup& edits);
     bool EditingKeyPressed(const GdkEventKey& event);
@@ -142,6 +146,10 @@ private:
     void PlaceInputMethod();
     void AddEditingItems(GtkWidget* menu);
     void AddReadingItems(GtkWidget* menu);
+    // An item running activate, or with no label a separator.
+    GtkWidget* AppendToMenu(GtkWidget* menu, const char* label, bool enabled,
+                            void (*activate)(TextView&));
+    void SelectEverything();
     // X's primary selection offers the selected text, as other programs expect.
     void ClaimPrimarySelection();
     static void ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget);
@@ -171,8 +179,8 @@ private:
     std::string preedit_;
     std::unique_ptr<PangoAttrList, PangoAttrListUnref> preeditAttributes_;
     int preeditCursor_ = 0;
-    // Where a middle click asked for the primary selection to go.
-    std::size_t primaryPastePoint_ = 0;
+    // Where a paste on its way goes: a middle click's point, or an assistive tool's.
+    std::size_t pastePoint_ = 0;
     // A press inside the selection, which a move of the pointer makes a drag of it.
     bool pressedInSelection_ = false;
     double pressX_ = 0;

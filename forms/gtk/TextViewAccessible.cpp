@@ -1,9 +1,9 @@
 #include "TextViewAccessible.h"
 
 #include "DisplayText.h"
+#include "Guarded.h"
 #include "TextView.h"
 #include "Utf16.h"
-#include "forms/Forms.h"
 
 #include <algorithm>
 #include <cstring>
@@ -235,22 +235,10 @@ TextView* EditableViewOf(gpointer accessible)
     return view != nullptr && view->Editable() ? view : nullptr;
 }
 
-template <class Action> void Writing(Action action) noexcept
-{
-    try
-    {
-        action();
-    }
-    catch (...)
-    {
-        Application->HandleException(nullptr);
-    }
-}
-
 void SetTextContents(AtkEditableText* accessible, const gchar* text)
 {
     if (TextView* view = EditableViewOf(accessible))
-        Writing([&] { view->EditAsTool(0, view->Text().size(), Utf8ToUtf16(text)); });
+        Reporting([&] { view->EditAsTool(0, view->Text().size(), Utf8ToUtf16(text)); });
 }
 
 void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gint* position)
@@ -260,7 +248,7 @@ void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gin
         return;
     const std::string_view utf8(text,
                                 length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
-    Writing(
+    Reporting(
         [&]
         {
             const std::u16string inserted = Utf8ToUtf16(utf8);
@@ -277,32 +265,28 @@ void DeleteText(AtkEditableText* accessible, gint start, gint end)
         return;
     const std::size_t from = UnitsOf(*view, std::max(0, start));
     const std::size_t to = std::max(from, UnitsOf(*view, end));
-    Writing([&] { view->EditAsTool(from, to - from, {}); });
+    Reporting([&] { view->EditAsTool(from, to - from, {}); });
 }
 
 void CopyText(AtkEditableText* accessible, gint start, gint end)
 {
-    TextView* view = ViewOf(accessible);
-    if (view == nullptr)
-        return;
-    gchar* text = TextBetween(*view, UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end));
-    if (text == nullptr)
-        return;
-    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD), text, -1);
-    g_free(text);
+    if (const TextView* view = ViewOf(accessible))
+        Reporting(
+            [&]
+            { view->CopyToClipboard(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
 }
 
 void CutText(AtkEditableText* accessible, gint start, gint end)
 {
     if (TextView* view = EditableViewOf(accessible))
-        Writing([&] { view->CutAsTool(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
+        Reporting([&]
+                  { view->CutAsTool(UnitsOf(*view, std::max(0, start)), UnitsOf(*view, end)); });
 }
 
 void PasteText(AtkEditableText* accessible, gint position)
 {
     if (TextView* view = EditableViewOf(accessible))
-        Writing([&] { view->PasteAsTool(UnitsOf(*view, std::max(0, position))); });
+        Reporting([&] { view->PasteAsTool(UnitsOf(*view, std::max(0, position))); });
 }
 
 void InitEditableText(AtkEditableTextIface* text)

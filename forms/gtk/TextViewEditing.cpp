@@ -16,23 +16,6 @@
 namespace
 {
 
-constexpr guint Shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-
-bool IsEnter(guint keyval)
-{
-    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
-}
-
-bool IsDelete(guint keyval)
-{
-    return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
-}
-
-bool IsInsert(guint keyval)
-{
-    return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
-}
-
 // Where a position stands after [start, start + removed) became inserted units: a position
 // inside what went stays at its start, one after it moves along.
 std::size_t Moved(std::size_t position, std::size_t start, std::size_t removed,
@@ -91,24 +74,14 @@ void TextView::Detach()
     owner_ = nullptr;
 }
 
-TextChange TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
+void TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     const std::size_t anchor = selection_.Anchor().index;
     const std::size_t caret = selection_.Caret().index;
     const TextChange change = layout_.Replace(start, removed, inserted);
     selection_.Select(Moved(anchor, change.start, change.removed, change.inserted),
                       Moved(caret, change.start, change.removed, change.inserted));
-    if (accessible_ != nullptr)
-    {
-        const auto at = static_cast<gint>(layout_.CharactersBefore(change.start));
-        if (change.removedCharacters > 0)
-            g_signal_emit_by_name(accessible_, "text-changed::delete", at,
-                                  static_cast<gint>(change.removedCharacters));
-        if (change.insertedCharacters > 0)
-            g_signal_emit_by_name(accessible_, "text-changed::insert", at,
-                                  static_cast<gint>(change.insertedCharacters));
-    }
-    return change;
+    TellOfChange(change);
 }
 
 void TextView::Edited()
@@ -186,59 +159,28 @@ void TextView::CutAsTool(std::size_t start, std::size_t end)
 {
     end = std::min(end, Text().size());
     start = std::min(start, end);
-    if (start == end)
-        return;
-    const std::string utf8 = TextToUtf8(std::u16string_view(Text()).substr(start, end - start));
-    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
-                           static_cast<gint>(utf8.size()));
+    CopyToClipboard(start, end);
     EditAsTool(start, end - start, {});
 }
 
 void TextView::PasteAsTool(std::size_t at)
 {
-    primaryPastePoint_ = std::min(at, Text().size());
+    pastePoint_ = std::min(at, Text().size());
     RequestSelectionText(widget_, GDK_SELECTION_CLIPBOARD,
                          [](GtkWidget* widget, std::string_view utf8)
                          {
                              TextView& view = Of(widget);
-                             if (view.Editable())
-                                 view.EditAsTool(view.primaryPastePoint_, 0, Utf8ToUtf16(utf8));
+                             if (!view.Editable())
+                                 return;
+                             Application->Dispatch(
+                                 [&](TObject*)
+                                 {
+                                     EnsureRoomForPaste(utf8);
+                                     view.EditAsTool(std::min(view.pastePoint_, view.Text().size()),
+                                                     0, Utf8ToUtf16(utf8));
+                                 },
+                                 view.owner_);
                          });
-}
-
-// The keys of GTK's text view: Backspace and Delete, with Ctrl by word; Shift+Delete cuts and
-// Shift+Insert pastes; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. Every Enter makes the
-// box's line break, CR LF.
-bool TextView::EditingKeyPressed(const GdkEventKey& event)
-{
-    const guint state = event.state & Shortcut;
-    const guint key = gdk_keyval_to_lower(event.keyval);
-    const bool control = state == GDK_CONTROL_MASK;
-    if (IsEnter(event.keyval))
-    {
-        if (!owner_->WantReturns())
-            return false;
-        ReplaceSelection(u"\r\n");
-        return true;
-    }
-    if (event.keyval == GDK_KEY_BackSpace && (state & ~(GDK_SHIFT_MASK | GDK_CONTROL_MASK)) == 0)
-        DeleteBackward((state & GDK_CONTROL_MASK) != 0);
-    else if (IsDelete(event.keyval) && state == 0)
-        DeleteForward(false);
-    else if (IsDelete(event.keyval) && control)
-        DeleteForward(true);
-    else if ((IsDelete(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_x && control))
-        Cut();
-    else if ((IsInsert(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_v && control))
-        Paste();
-    else if (key == GDK_KEY_z && control)
-        Restore(history_.Undo());
-    else if ((key == GDK_KEY_z && state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) ||
-             (key == GDK_KEY_y && control))
-        Restore(history_.Redo());
-    else
-        return false;
-    return true;
 }
 
 void TextView::DeleteBackward(bool byWord)
@@ -285,7 +227,7 @@ void TextView::ClipboardTextReceived(GtkWidget* widget, std::string_view utf8)
 // over the selection when it falls inside it, else at that point.
 void TextView::PrimaryPasteAt(const GdkEventButton& event)
 {
-    primaryPastePoint_ = PositionAt(event.x, event.y).index;
+    pastePoint_ = PositionAt(event.x, event.y).index;
     RequestSelectionText(widget_, GDK_SELECTION_PRIMARY, PrimaryTextReceived);
 }
 
@@ -293,7 +235,7 @@ void TextView::PrimaryTextReceived(GtkWidget* widget, std::string_view utf8)
 {
     TextView& view = Of(widget);
     if (view.Editable())
-        view.PasteText(utf8, std::min(view.primaryPastePoint_, view.Text().size()));
+        view.PasteText(utf8, std::min(view.pastePoint_, view.Text().size()));
 }
 
 // A paste too large for the memory left is refused and reported, and both boxes keep what
@@ -409,72 +351,30 @@ void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionDa
 // The editable box's menu is GTK's text view's, with undo and redo before it.
 void TextView::AddEditingItems(GtkWidget* menu)
 {
-    struct Item
-    {
-        const char* label;
-        bool enabled;
-        void (*activate)(TextView&);
-    };
     const bool selected = !selection_.Empty();
     // GTK translates Undo and Redo only as its stock labels.
-    const Item items[] = {
-        {g_dpgettext2("gtk30", "Stock label", "_Undo"), history_.CanUndo(),
-         [](TextView& view) { view.Restore(view.history_.Undo()); }},
-        {g_dpgettext2("gtk30", "Stock label", "_Redo"), history_.CanRedo(),
-         [](TextView& view) { view.Restore(view.history_.Redo()); }},
-        {nullptr, false, nullptr},
-        {g_dgettext("gtk30", "Cu_t"), selected, [](TextView& view) { view.Cut(); }},
-        {g_dgettext("gtk30", "_Copy"), selected, [](TextView& view) { view.Copy(); }},
-        {g_dgettext("gtk30", "_Paste"), false, [](TextView& view) { view.Paste(); }},
-        {g_dgettext("gtk30", "_Delete"), selected,
-         [](TextView& view) { view.ReplaceSelection({}); }},
-        {nullptr, false, nullptr},
-        {g_dgettext("gtk30", "Select _All"), !Text().empty(),
-         [](TextView& view)
-         {
-             view.selection_.SelectAll(view.layout_);
-             view.SelectionChanged();
-         }},
-    };
-    constexpr std::size_t PasteItem = 5;
-    for (std::size_t index = 0; index < std::size(items); ++index)
-    {
-        const Item& item = items[index];
-        if (item.label == nullptr)
+    AppendToMenu(menu, g_dpgettext2("gtk30", "Stock label", "_Undo"), history_.CanUndo(),
+                 [](TextView& view) { view.Restore(view.history_.Undo()); });
+    AppendToMenu(menu, g_dpgettext2("gtk30", "Stock label", "_Redo"), history_.CanRedo(),
+                 [](TextView& view) { view.Restore(view.history_.Redo()); });
+    AppendToMenu(menu, nullptr, false, nullptr);
+    AppendToMenu(menu, g_dgettext("gtk30", "Cu_t"), selected, [](TextView& view) { view.Cut(); });
+    AppendToMenu(menu, g_dgettext("gtk30", "_Copy"), selected, [](TextView& view) { view.Copy(); });
+    GtkWidget* paste = AppendToMenu(menu, g_dgettext("gtk30", "_Paste"), false,
+                                    [](TextView& view) { view.Paste(); });
+    AppendToMenu(menu, g_dgettext("gtk30", "_Delete"), selected,
+                 [](TextView& view) { view.ReplaceSelection({}); });
+    AppendToMenu(menu, nullptr, false, nullptr);
+    AppendToMenu(menu, g_dgettext("gtk30", "Select _All"), !Text().empty(),
+                 [](TextView& view) { view.SelectEverything(); });
+    // Paste is offered once the clipboard's owner says it holds text.
+    gtk_clipboard_request_targets(
+        gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD),
+        [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer item)
         {
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
-            continue;
-        }
-        GtkWidget* entry = gtk_menu_item_new_with_mnemonic(item.label);
-        gtk_widget_set_sensitive(entry, item.enabled);
-        g_object_set_data(G_OBJECT(entry), "activate", reinterpret_cast<gpointer>(item.activate));
-        g_signal_connect(entry, "activate",
-                         G_CALLBACK(+[](GtkMenuItem* chosen, TextView* view)
-                                    {
-                                        auto activate = reinterpret_cast<void (*)(TextView&)>(
-                                            g_object_get_data(G_OBJECT(chosen), "activate"));
-                                        try
-                                        {
-                                            activate(*view);
-                                        }
-                                        catch (...)
-                                        {
-                                            Application->HandleException(nullptr);
-                                        }
-                                    }),
-                         this);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
-        // Paste is offered once the clipboard's owner says it holds text.
-        if (index == PasteItem)
-            gtk_clipboard_request_targets(
-                gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD),
-                [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer paste)
-                {
-                    gtk_widget_set_sensitive(GTK_WIDGET(paste),
-                                             atoms != nullptr &&
-                                                 gtk_targets_include_text(atoms, count));
-                    g_object_unref(paste);
-                },
-                g_object_ref(entry));
-    }
+            gtk_widget_set_sensitive(GTK_WIDGET(item),
+                                     atoms != nullptr && gtk_targets_include_text(atoms, count));
+            g_object_unref(item);
+        },
+        g_object_ref(paste));
 }

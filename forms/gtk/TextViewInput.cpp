@@ -1,5 +1,7 @@
+#include "Guarded.h"
 #include "TextView.h"
-#include "forms/Forms.h"
+#include "conversion/HexEscape.h"
+#include "forms/StdCtrls.h"
 
 #include <algorithm>
 #include <new>
@@ -49,6 +51,21 @@ std::optional<CaretKey> CaretKeyOf(guint keyval)
     }
 }
 
+bool IsEnter(guint keyval)
+{
+    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
+}
+
+bool IsDelete(guint keyval)
+{
+    return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
+}
+
+bool IsInsert(guint keyval)
+{
+    return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
+}
+
 // The menu's words are GTK's own, translated as in every other text box.
 const char* GtkText(const char* text)
 {
@@ -73,8 +90,7 @@ bool TextView::KeyPressed(const GdkEventKey& event)
     }
     if (Is(event, GDK_KEY_a, GDK_CONTROL_MASK))
     {
-        selection_.SelectAll(layout_);
-        SelectionChanged();
+        SelectEverything();
         return true;
     }
     // Cutting from a box that cannot be edited copies, as in GTK's own text view.
@@ -114,6 +130,41 @@ bool TextView::KeyPressed(const GdkEventKey& event)
                          std::max(1, height_ / rowHeight_ - 1));
     }
     SelectionChanged();
+    return true;
+}
+
+// The keys of GTK's text view: Backspace and Delete, with Ctrl by word; Shift+Delete cuts and
+// Shift+Insert pastes; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. Every Enter makes the
+// box's line break, CR LF.
+bool TextView::EditingKeyPressed(const GdkEventKey& event)
+{
+    const guint state = event.state & Shortcut;
+    const guint key = gdk_keyval_to_lower(event.keyval);
+    const bool control = state == GDK_CONTROL_MASK;
+    if (IsEnter(event.keyval))
+    {
+        if (!owner_->WantReturns())
+            return false;
+        ReplaceSelection(u"\r\n");
+        return true;
+    }
+    if (event.keyval == GDK_KEY_BackSpace && (state & ~(GDK_SHIFT_MASK | GDK_CONTROL_MASK)) == 0)
+        DeleteBackward((state & GDK_CONTROL_MASK) != 0);
+    else if (IsDelete(event.keyval) && state == 0)
+        DeleteForward(false);
+    else if (IsDelete(event.keyval) && control)
+        DeleteForward(true);
+    else if ((IsDelete(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_x && control))
+        Cut();
+    else if ((IsInsert(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_v && control))
+        Paste();
+    else if (key == GDK_KEY_z && control)
+        Restore(history_.Undo());
+    else if ((key == GDK_KEY_z && state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) ||
+             (key == GDK_KEY_y && control))
+        Restore(history_.Redo());
+    else
+        return false;
     return true;
 }
 
@@ -193,11 +244,18 @@ void TextView::ButtonReleased()
     SelectionChanged();
 }
 
-void TextView::Copy()
+void TextView::Copy() const
 {
-    if (selection_.Empty())
+    CopyToClipboard(selection_.Start(), selection_.End());
+}
+
+void TextView::CopyToClipboard(std::size_t start, std::size_t end) const
+{
+    end = std::min(end, Text().size());
+    start = std::min(start, end);
+    if (start == end)
         return;
-    const std::string utf8 = SelectedUtf8();
+    const std::string utf8 = TextToUtf8(std::u16string_view(Text()).substr(start, end - start));
     gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
                            static_cast<gint>(utf8.size()));
 }
@@ -268,31 +326,37 @@ void TextView::PopUpMenu(const GdkEvent* trigger)
 // A read-only box offers what can be done with its text: copy it, select it.
 void TextView::AddReadingItems(GtkWidget* menu)
 {
-    GtkWidget* copy = gtk_menu_item_new_with_mnemonic(GtkText("_Copy"));
-    gtk_widget_set_sensitive(copy, !selection_.Empty());
-    g_signal_connect_swapped(copy, "activate",
-                             G_CALLBACK(+[](TextView* view)
-                                        {
-                                            try
-                                            {
-                                                view->Copy();
-                                            }
-                                            catch (...)
-                                            {
-                                                Application->HandleException(nullptr);
-                                            }
-                                        }),
-                             this);
-    GtkWidget* selectAll = gtk_menu_item_new_with_mnemonic(GtkText("Select _All"));
-    gtk_widget_set_sensitive(selectAll, !layout_.Text().empty());
-    g_signal_connect_swapped(selectAll, "activate",
-                             G_CALLBACK(+[](TextView* view)
-                                        {
-                                            view->selection_.SelectAll(view->layout_);
-                                            view->SelectionChanged();
-                                        }),
-                             this);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), copy);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), selectAll);
+    AppendToMenu(menu, GtkText("_Copy"), !selection_.Empty(), [](TextView& view) { view.Copy(); });
+    AppendToMenu(menu, nullptr, false, nullptr);
+    AppendToMenu(menu, GtkText("Select _All"), !layout_.Text().empty(),
+                 [](TextView& view) { view.SelectEverything(); });
+}
+
+GtkWidget* TextView::AppendToMenu(GtkWidget* menu, const char* label, bool enabled,
+                                  void (*activate)(TextView&))
+{
+    if (label == nullptr)
+    {
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+        return nullptr;
+    }
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(label);
+    gtk_widget_set_sensitive(item, enabled);
+    g_object_set_data(G_OBJECT(item), "activate", reinterpret_cast<gpointer>(activate));
+    g_signal_connect(item, "activate",
+                     G_CALLBACK(+[](GtkMenuItem* chosen, TextView* view)
+                                {
+                                    auto command = reinterpret_cast<void (*)(TextView&)>(
+                                        g_object_get_data(G_OBJECT(chosen), "activate"));
+                                    Reporting([&] { command(*view); });
+                                }),
+                     this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    return item;
+}
+
+void TextView::SelectEverything()
+{
+    selection_.SelectAll(layout_);
+    SelectionChanged();
 }

@@ -3,10 +3,10 @@
 // what it commits goes in as typing. IBus and Fcitx come through GTK's input-method modules.
 
 #include "DisplayText.h"
+#include "Guarded.h"
 #include "TextView.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
-#include "forms/Forms.h"
 
 #include <algorithm>
 
@@ -51,14 +51,7 @@ void TextView::Unrealizing()
 void TextView::Committed(GtkIMContext*, gchar* text, gpointer data)
 {
     auto& view = *static_cast<TextView*>(data);
-    try
-    {
-        view.ReplaceSelection(Utf8ToUtf16(text));
-    }
-    catch (...)
-    {
-        Application->HandleException(nullptr);
-    }
+    Reporting([&] { view.ReplaceSelection(Utf8ToUtf16(text)); });
 }
 
 void TextView::PreeditChanged(GtkIMContext* context, gpointer data)
@@ -114,14 +107,7 @@ gboolean TextView::SurroundingDeleted(GtkIMContext*, gint offset, gint count, gp
     const long last = std::clamp(first + count, first, total);
     const std::size_t start = layout.UnitsOfCharacters(static_cast<std::size_t>(first));
     const std::size_t end = layout.UnitsOfCharacters(static_cast<std::size_t>(last));
-    try
-    {
-        view.Replace(start, end - start, {});
-    }
-    catch (...)
-    {
-        Application->HandleException(nullptr);
-    }
+    Reporting([&] { view.Replace(start, end - start, {}); });
     return TRUE;
 }
 

@@ -73,6 +73,12 @@ std::size_t UnitOfByte(std::u16string_view row, int byte)
     return index;
 }
 
+bool IsRightToLeft(PangoLayout* row)
+{
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(row, 0);
+    return line != nullptr && line->resolved_dir == PANGO_DIRECTION_RTL;
+}
+
 } // namespace
 
 std::u16string_view TextView::RowText(std::size_t row) const
@@ -99,9 +105,8 @@ GObjectPtr<PangoLayout> TextView::RowLayout(std::size_t row) const
 
 int TextView::RowLeft(PangoLayout* pango) const
 {
-    const PangoLayoutLine* line = pango_layout_get_line_readonly(pango, 0);
     int left = TextMargin * PANGO_SCALE;
-    if (line != nullptr && line->resolved_dir == PANGO_DIRECTION_RTL)
+    if (IsRightToLeft(pango))
     {
         PangoRectangle logical;
         pango_layout_get_extents(pango, nullptr, &logical);
@@ -112,25 +117,29 @@ int TextView::RowLeft(PangoLayout* pango) const
 
 bool TextView::RunsRightToLeft(std::size_t row) const
 {
-    const GObjectPtr<PangoLayout> pango = RowLayout(row);
-    const PangoLayoutLine* line = pango_layout_get_line_readonly(pango.get(), 0);
-    return line != nullptr && line->resolved_dir == PANGO_DIRECTION_RTL;
+    return IsRightToLeft(RowLayout(row).get());
+}
+
+// The place in row that Pango names by a byte of its text and the characters after it.
+TextPosition TextView::RowPosition(std::size_t row, int byte, int trailing) const
+{
+    const TextRow& bounds = layout_.Row(row);
+    std::size_t index = bounds.start + UnitOfByte(RowText(row), byte);
+    if (trailing > 0)
+        index = std::min(NextCursorStop(Text(), index), bounds.end);
+    return {index, index == bounds.end && layout_.IsWrapped(row)};
 }
 
 TextPosition TextView::PositionAt(double x, double y)
 {
     const std::size_t row = RowAtY(y);
-    const TextRow& bounds = layout_.Row(row);
     const GObjectPtr<PangoLayout> pango = RowLayout(row);
     int byte = 0;
     int trailing = 0;
     pango_layout_xy_to_index(pango.get(),
                              static_cast<int>(std::lround(x * PANGO_SCALE)) - RowLeft(pango.get()),
                              0, &byte, &trailing);
-    std::size_t index = bounds.start + UnitOfByte(RowText(row), byte);
-    if (trailing > 0)
-        index = std::min(NextCursorStop(Text(), index), bounds.end);
-    return {index, index == bounds.end && layout_.IsWrapped(row)};
+    return RowPosition(row, byte, trailing);
 }
 
 GdkRectangle TextView::CharacterBox(std::size_t index) const
@@ -154,11 +163,11 @@ void TextView::StepVisually(bool right, bool extend)
     const std::size_t row = layout_.RowOf(caret);
     const TextRow& bounds = layout_.Row(row);
     const GObjectPtr<PangoLayout> pango = RowLayout(row);
-    const std::u16string_view shown = RowText(row);
     int byte = 0;
     int trailing = 0;
     pango_layout_move_cursor_visually(
-        pango.get(), TRUE, ByteOfUnit(shown, std::min(caret.index, bounds.end) - bounds.start), 0,
+        pango.get(), TRUE,
+        ByteOfUnit(RowText(row), std::min(caret.index, bounds.end) - bounds.start), 0,
         right ? 1 : -1, &byte, &trailing);
     // Off the row's logical end the caret goes on to the next row, off its start back to the
     // row before, whichever way the row runs.
@@ -166,10 +175,7 @@ void TextView::StepVisually(bool right, bool extend)
         return selection_.Right(layout_, extend, false);
     if (byte < 0)
         return selection_.Left(layout_, extend, false);
-    std::size_t index = bounds.start + UnitOfByte(shown, byte);
-    if (trailing > 0)
-        index = std::min(NextCursorStop(Text(), index), bounds.end);
-    selection_.MoveTo({index, index == bounds.end && layout_.IsWrapped(row)}, extend);
+    selection_.MoveTo(RowPosition(row, byte, trailing), extend);
 }
 
 void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)

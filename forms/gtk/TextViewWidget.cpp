@@ -1,9 +1,9 @@
 // The GObject side of the text view: a widget with its own window that scrolls through
 // GtkScrollable and hands everything else to its TextView.
 
+#include "Guarded.h"
 #include "TextView.h"
 #include "TextViewAccessible.h"
-#include "forms/Forms.h"
 
 namespace
 {
@@ -31,32 +31,6 @@ enum Property
 
 G_DEFINE_TYPE_WITH_CODE(KelvornTextView, kelvorn_text_view, GTK_TYPE_WIDGET,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
-
-// No exception may leave for GTK's C code. What the user asked for (a key, a click, the menu)
-// reports a failure as any handler does; drawing and layout, in the middle of GTK's own work,
-// leave the view as it was.
-template <class Action> void Reporting(Action action) noexcept
-{
-    try
-    {
-        action();
-    }
-    catch (...)
-    {
-        Application->HandleException(nullptr);
-    }
-}
-
-template <class Action> void Quietly(Action action) noexcept
-{
-    try
-    {
-        action();
-    }
-    catch (...)
-    {
-    }
-}
 
 KelvornTextView* Self(gpointer object)
 {
