@@ -8,20 +8,25 @@ namespace
 // Enough to take back any session's work; the oldest go first beyond it.
 constexpr std::size_t MaximumActions = 1000;
 
-std::size_t CharacterCount(const std::string& utf8)
+// A surrogate pair counts as one character; an unpaired surrogate as one of its own.
+std::size_t CharacterCount(const std::u16string& text)
 {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+    std::size_t pairs = 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 &&
+            text[i - 1] <= 0xDBFF)
+            ++pairs;
+    return text.size() - pairs;
 }
 
-bool IsBlank(char byte)
+bool IsBlank(char16_t unit)
 {
-    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
-bool IsOneCharacter(const std::string& utf8)
+bool IsOneCharacter(const std::u16string& text)
 {
-    return CharacterCount(utf8) == 1;
+    return !text.empty() && text.size() <= 2 && CharacterCount(text) == 1;
 }
 
 TextEdit Reversed(const TextEdit& edit)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Undo and redo for an editable text box: the user's edits, grouped as they are undone.
-// Portable; positions count characters and texts are UTF-8, as the backend's buffer has them.
+// Portable; positions count characters, a surrogate pair being one, and texts are UTF-16, so
+// that any text, unpaired surrogates included, comes back as it was.
 
 #include <cstddef>
 #include <string>
@@ -16,7 +17,7 @@ struct TextEdit
     };
     Kind kind;
     std::size_t position;
-    std::string text;
+    std::u16string text;
 };
 
 // What one undo or redo does: edits to apply in order.

@@ -10,6 +10,7 @@
 #include "forms/Forms.h"
 #include "text/EditHistory.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -163,7 +164,7 @@ void EditableView::TextInserting(GtkTextBuffer*, GtkTextIter* at, gchar* text, g
             {
                 view.history_.Record({TextEdit::Insertion,
                                       static_cast<std::size_t>(gtk_text_iter_get_offset(at)),
-                                      std::string(text, static_cast<std::size_t>(length))});
+                                      Utf8ToUtf16({text, static_cast<std::size_t>(length)})});
             });
 }
 
@@ -181,7 +182,7 @@ void EditableView::RangeDeleting(GtkTextBuffer*, GtkTextIter* start, GtkTextIter
         {
             view.history_.Record({TextEdit::Deletion,
                                   static_cast<std::size_t>(gtk_text_iter_get_offset(start)),
-                                  text.get()});
+                                  Utf8ToUtf16(text.get())});
         });
 }
 
@@ -401,16 +402,19 @@ void EditableView::Apply(const EditGroup& edits)
         gtk_text_buffer_get_iter_at_offset(buffer_, &caret, static_cast<gint>(edit.position));
         if (edit.kind == TextEdit::Insertion)
         {
-            gtk_text_buffer_insert(buffer_, &caret, edit.text.data(),
-                                   static_cast<gint>(edit.text.size()));
+            const std::string utf8 = TextToUtf8(edit.text);
+            gtk_text_buffer_insert(buffer_, &caret, utf8.data(), static_cast<gint>(utf8.size()));
             continue;
         }
+        // The buffer's text came from UTF-8: it holds no unpaired surrogate, and each pair is
+        // one of its characters.
+        const auto pairs =
+            std::count_if(edit.text.begin(), edit.text.end(),
+                          [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; });
         GtkTextIter end;
-        gtk_text_buffer_get_iter_at_offset(
-            buffer_, &end,
-            static_cast<gint>(edit.position) +
-                static_cast<gint>(
-                    g_utf8_strlen(edit.text.data(), static_cast<gssize>(edit.text.size()))));
+        gtk_text_buffer_get_iter_at_offset(buffer_, &end,
+                                           static_cast<gint>(edit.position + edit.text.size()) -
+                                               static_cast<gint>(pairs));
         gtk_text_buffer_delete(buffer_, &caret, &end);
     }
     gtk_text_buffer_place_cursor(buffer_, &caret);

@@ -98,7 +98,7 @@ void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_vi
     removed = std::min(removed, Text().size() - start);
     if (removed == 0 && inserted.empty())
         return;
-    const std::string removedUtf8 = TextToUtf8(std::u16string_view(Text()).substr(start, removed));
+    const std::u16string removedText = Text().substr(start, removed);
     const std::size_t position = layout_.CharactersBefore(start);
     Apply(start, removed, inserted);
     selection_.Select(start + inserted.size(), start + inserted.size());
@@ -106,10 +106,10 @@ void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_vi
              [&]
              {
                  history_.BeginAction();
-                 if (!removedUtf8.empty())
-                     history_.Record({TextEdit::Deletion, position, removedUtf8});
+                 if (!removedText.empty())
+                     history_.Record({TextEdit::Deletion, position, removedText});
                  if (!inserted.empty())
-                     history_.Record({TextEdit::Insertion, position, TextToUtf8(inserted)});
+                     history_.Record({TextEdit::Insertion, position, std::u16string(inserted)});
                  history_.EndAction();
              });
     Edited();
@@ -128,15 +128,14 @@ void TextView::Restore(const EditGroup& edits)
     for (const TextEdit& edit : edits)
     {
         const std::size_t start = layout_.UnitsOfCharacters(edit.position);
-        const std::u16string text = Utf8ToUtf16(edit.text);
         if (edit.kind == TextEdit::Insertion)
         {
-            Apply(start, 0, text);
-            caret = start + text.size();
+            Apply(start, 0, edit.text);
+            caret = start + edit.text.size();
         }
         else
         {
-            Apply(start, text.size(), {});
+            Apply(start, edit.text.size(), {});
             caret = start;
         }
     }

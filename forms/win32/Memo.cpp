@@ -1,6 +1,6 @@
 #include "FormNative.h"
 #include "MemoNative.h"
-#include "ReadOnlyView.h"
+#include "TextView.h"
 #include "SurrogatePairs.h"
 #include "Wide.h"
 
@@ -126,7 +126,7 @@ void TMemo::Native::Restyle()
     const HWND parent = owner.Parent().NativeWindow().window;
     const TRect& bounds = owner.Bounds();
     const HWND created = CreateWindowExW(
-        exStyle, view ? ReadOnlyView::ClassName() : L"EDIT", L"", style, bounds.Left, bounds.Top,
+        exStyle, view ? TextView::ClassName() : L"EDIT", L"", style, bounds.Left, bounds.Top,
         bounds.Width(), bounds.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (created == nullptr)
         throw std::runtime_error("Cannot create the text box (error " +
@@ -233,7 +233,7 @@ void TMemo::SetText(std::u16string text)
 {
     // The view compares and keeps the text itself, without a copy through the window text.
     if (native_->isView)
-        return ReadOnlyView::Of(native_->edit)->SetText(std::move(text));
+        return TextView::Of(native_->edit)->SetText(std::move(text));
     if (text == Text())
         return;
     SetWindowTextW(native_->edit, WideOf(text));

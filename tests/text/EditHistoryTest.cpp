@@ -1,5 +1,6 @@
 #include "text/EditHistory.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace
@@ -13,12 +14,20 @@ void Act(EditHistory& history, std::initializer_list<TextEdit> edits)
     history.EndAction();
 }
 
-void Type(EditHistory& history, std::size_t position, const std::string& characters)
+// Each character typed on its own; a surrogate pair is one character.
+void Type(EditHistory& history, std::size_t position, std::u16string_view characters)
 {
-    for (std::size_t i = 0; i < characters.size(); ++i)
-        Act(history, {{TextEdit::Insertion, position + i, characters.substr(i, 1)}});
+    for (std::size_t i = 0; i < characters.size(); ++position)
+    {
+        const bool pair = characters[i] >= 0xD800 && characters[i] <= 0xDBFF;
+        const std::size_t length = pair ? 2 : 1;
+        Act(history,
+            {{TextEdit::Insertion, position, std::u16string(characters.substr(i, length))}});
+        i += length;
+    }
 }
 
+// The edits in one line; a unit beyond ASCII as its hexadecimal value in braces.
 std::string Describe(const EditGroup& group)
 {
     std::string text;
@@ -27,7 +36,17 @@ std::string Describe(const EditGroup& group)
         text += edit.kind == TextEdit::Insertion ? '+' : '-';
         text += std::to_string(edit.position);
         text += ':';
-        text += edit.text;
+        for (const char16_t unit : edit.text)
+        {
+            if (unit < 0x80)
+                text += static_cast<char>(unit);
+            else
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "{%X}", static_cast<unsigned>(unit));
+                text += hex;
+            }
+        }
         text += ' ';
     }
     return text;
@@ -36,7 +55,7 @@ std::string Describe(const EditGroup& group)
 TEST(EditHistory, UndoesTypingAWordAtATime)
 {
     EditHistory history;
-    Type(history, 0, "ab cd");
+    Type(history, 0, u"ab cd");
     EXPECT_EQ(Describe(history.Undo()), "-3:cd ");
     EXPECT_EQ(Describe(history.Undo()), "-0:ab  ");
     EXPECT_FALSE(history.CanUndo());
@@ -47,8 +66,8 @@ TEST(EditHistory, UndoesTypingAWordAtATime)
 TEST(EditHistory, KeepsAPasteApartFromTheTypingAfterIt)
 {
     EditHistory history;
-    Act(history, {{TextEdit::Insertion, 0, "pasted"}});
-    Type(history, 6, "ab");
+    Act(history, {{TextEdit::Insertion, 0, u"pasted"}});
+    Type(history, 6, u"ab");
     EXPECT_EQ(Describe(history.Undo()), "-6:ab ");
     EXPECT_EQ(Describe(history.Undo()), "-0:pasted ");
 }
@@ -56,9 +75,9 @@ TEST(EditHistory, KeepsAPasteApartFromTheTypingAfterIt)
 TEST(EditHistory, UndoesAReplacementAsOneAndRedoesIt)
 {
     EditHistory history;
-    Act(history, {{TextEdit::Deletion, 2, "xy"}, {TextEdit::Insertion, 2, "\xE4\xBD\xA0"}});
-    EXPECT_EQ(Describe(history.Undo()), "-2:\xE4\xBD\xA0 +2:xy ");
-    EXPECT_EQ(Describe(history.Redo()), "-2:xy +2:\xE4\xBD\xA0 ");
+    Act(history, {{TextEdit::Deletion, 2, u"xy"}, {TextEdit::Insertion, 2, u"\u4F60"}});
+    EXPECT_EQ(Describe(history.Undo()), "-2:{4F60} +2:xy ");
+    EXPECT_EQ(Describe(history.Redo()), "-2:xy +2:{4F60} ");
     EXPECT_FALSE(history.CanRedo());
 }
 
@@ -66,17 +85,28 @@ TEST(EditHistory, JoinsDeletionsNextToEachOtherAndForgetsRedoOnANewEdit)
 {
     EditHistory history;
     // Backspace three times from 5, then Delete twice at 2.
-    for (const auto& [position, text] : {std::pair{4, "d"}, {3, "c"}, {2, "b"}})
+    for (const auto& [position, text] : {std::pair{4, u"d"}, {3, u"c"}, {2, u"b"}})
         Act(history, {{TextEdit::Deletion, static_cast<std::size_t>(position), text}});
-    Act(history, {{TextEdit::Insertion, 9, "z"}});
-    Act(history, {{TextEdit::Deletion, 2, "e"}});
-    Act(history, {{TextEdit::Deletion, 2, "f"}});
+    Act(history, {{TextEdit::Insertion, 9, u"z"}});
+    Act(history, {{TextEdit::Deletion, 2, u"e"}});
+    Act(history, {{TextEdit::Deletion, 2, u"f"}});
     EXPECT_EQ(Describe(history.Undo()), "+2:ef ");
     EXPECT_EQ(Describe(history.Undo()), "-9:z ");
-    Act(history, {{TextEdit::Insertion, 0, "q"}});
+    Act(history, {{TextEdit::Insertion, 0, u"q"}});
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(Describe(history.Undo()), "-0:q ");
     EXPECT_EQ(Describe(history.Undo()), "+2:bcd ");
+}
+
+TEST(EditHistory, KeepsSurrogatesAsTheyWere)
+{
+    EditHistory history;
+    // An emoji typed between letters joins the word as one character.
+    Type(history, 0, u"a\U0001F600b");
+    EXPECT_EQ(Describe(history.Undo()), "-0:a{D83D}{DE00}b ");
+    // An unpaired surrogate, as a paste may bring, comes back unchanged.
+    Act(history, {{TextEdit::Deletion, 1, u"\xD800x"}});
+    EXPECT_EQ(Describe(history.Undo()), "+1:{D800}x ");
 }
 
 } // namespace

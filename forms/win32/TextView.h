@@ -14,17 +14,17 @@
 // After windows.h, which it needs.
 #include <uxtheme.h>
 
-class ReadOnlyView
+class TextView
 {
 public:
-    // The window class; each window owns its ReadOnlyView, which Of reaches.
+    // The window class; each window owns its TextView, which Of reaches.
     static const wchar_t* ClassName();
-    static ReadOnlyView* Of(HWND window);
+    static TextView* Of(HWND window);
 
-    explicit ReadOnlyView(HWND window);
-    ~ReadOnlyView();
-    ReadOnlyView(const ReadOnlyView&) = delete;
-    ReadOnlyView& operator=(const ReadOnlyView&) = delete;
+    explicit TextView(HWND window);
+    ~TextView();
+    TextView(const TextView&) = delete;
+    TextView& operator=(const TextView&) = delete;
 
     const std::u16string& Text() const { return layout_.Text(); }
     // Leaves everything, selection and scroll position included, as it is when text is equal.

@@ -1,8 +1,8 @@
 // The window side of the read-only view: its class, and the messages of a read-only
 // multi-line edit control that it answers.
 
-#include "ReadOnlyView.h"
-#include "ReadOnlyViewAccessible.h"
+#include "TextView.h"
+#include "TextViewAccessible.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -20,10 +20,10 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCCREATE)
     {
         // The window owns its view from here until WM_NCDESTROY.
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new ReadOnlyView(window)));
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new TextView(window)));
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    ReadOnlyView* view = ReadOnlyView::Of(window);
+    TextView* view = TextView::Of(window);
     if (view == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY)
@@ -49,7 +49,7 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
-const wchar_t* ReadOnlyView::ClassName()
+const wchar_t* TextView::ClassName()
 {
     static const bool registered = []
     {
@@ -57,7 +57,7 @@ const wchar_t* ReadOnlyView::ClassName()
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = ViewProcedure;
-        windowClass.cbWndExtra = sizeof(ReadOnlyView*);
+        windowClass.cbWndExtra = sizeof(TextView*);
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
         windowClass.lpszClassName = ViewClass;
@@ -67,12 +67,12 @@ const wchar_t* ReadOnlyView::ClassName()
     return ViewClass;
 }
 
-ReadOnlyView* ReadOnlyView::Of(HWND window)
+TextView* TextView::Of(HWND window)
 {
-    return reinterpret_cast<ReadOnlyView*>(GetWindowLongPtrW(window, 0));
+    return reinterpret_cast<TextView*>(GetWindowLongPtrW(window, 0));
 }
 
-LRESULT ReadOnlyView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {

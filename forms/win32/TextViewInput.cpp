@@ -1,4 +1,4 @@
-#include "ReadOnlyView.h"
+#include "TextView.h"
 #include "SystemEditMenu.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ std::optional<CaretKey> CaretKeyOf(WPARAM key)
 
 } // namespace
 
-bool ReadOnlyView::KeyPressed(WPARAM key)
+bool TextView::KeyPressed(WPARAM key)
 {
     const bool control = Pressed(VK_CONTROL);
     if (control && key == 'A')
@@ -62,7 +62,7 @@ bool ReadOnlyView::KeyPressed(WPARAM key)
 
 // Typing changes nothing in a read-only box. A line break, from Enter or Ctrl+Enter, takes the
 // caret to the start of the next row, as in the read-only edit control.
-void ReadOnlyView::CharacterTyped(wchar_t character)
+void TextView::CharacterTyped(wchar_t character)
 {
     if (character != L'\r' && character != L'\n')
         return;
@@ -71,7 +71,7 @@ void ReadOnlyView::CharacterTyped(wchar_t character)
     SelectionChanged();
 }
 
-void ReadOnlyView::ButtonPressed(LPARAM point, bool extend)
+void TextView::ButtonPressed(LPARAM point, bool extend)
 {
     SetFocus(window_);
     selection_.MoveTo(PositionAt(GET_X_LPARAM(point), GET_Y_LPARAM(point)), extend);
@@ -80,7 +80,7 @@ void ReadOnlyView::ButtonPressed(LPARAM point, bool extend)
     SelectionChanged();
 }
 
-void ReadOnlyView::PointerMoved(LPARAM point)
+void TextView::PointerMoved(LPARAM point)
 {
     if (!dragging_)
         return;
@@ -91,7 +91,7 @@ void ReadOnlyView::PointerMoved(LPARAM point)
     SelectionChanged();
 }
 
-void ReadOnlyView::Copy() const
+void TextView::Copy() const
 {
     if (selection_.Empty() || !OpenClipboard(window_))
         return;
@@ -109,7 +109,7 @@ void ReadOnlyView::Copy() const
     CloseClipboard();
 }
 
-void ReadOnlyView::ShowMenu(LPARAM screenPoint)
+void TextView::ShowMenu(LPARAM screenPoint)
 {
     POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     // From the keyboard the menu opens at the caret.

@@ -1,21 +1,21 @@
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 #include <algorithm>
 #include <vssym32.h>
 
-ReadOnlyView::ReadOnlyView(HWND window)
+TextView::TextView(HWND window)
     : window_(window), layout_([this](char32_t codePoint) { return Measure(codePoint); }),
       theme_(OpenThemeData(window, L"Edit"))
 {
 }
 
-ReadOnlyView::~ReadOnlyView()
+TextView::~TextView()
 {
     if (theme_ != nullptr)
         CloseThemeData(theme_);
 }
 
-int ReadOnlyView::Measure(char32_t codePoint) const
+int TextView::Measure(char32_t codePoint) const
 {
     if (codePoint == U'\t')
         return 8 * Measure(U' ');
@@ -39,7 +39,7 @@ int ReadOnlyView::Measure(char32_t codePoint) const
     return size.cx;
 }
 
-void ReadOnlyView::FontChanged(HFONT font)
+void TextView::FontChanged(HFONT font)
 {
     font_ = font;
     HDC dc = GetDC(window_);
@@ -54,7 +54,7 @@ void ReadOnlyView::FontChanged(HFONT font)
     Resized();
 }
 
-void ReadOnlyView::Resized()
+void TextView::Resized()
 {
     RECT client;
     GetClientRect(window_, &client);
@@ -63,7 +63,7 @@ void ReadOnlyView::Resized()
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void ReadOnlyView::SetText(std::u16string text)
+void TextView::SetText(std::u16string text)
 {
     if (!layout_.SetText(std::move(text)))
         return;
@@ -73,7 +73,7 @@ void ReadOnlyView::SetText(std::u16string text)
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)
+void TextView::Select(std::size_t anchor, std::size_t caret)
 {
     const std::size_t size = layout_.Text().size();
     selection_.Select(std::min(anchor, size), std::min(caret, size));
@@ -81,7 +81,7 @@ void ReadOnlyView::Select(std::size_t anchor, std::size_t caret)
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-std::size_t ReadOnlyView::VisibleRows() const
+std::size_t TextView::VisibleRows() const
 {
     RECT client;
     GetClientRect(window_, &client);
@@ -89,7 +89,7 @@ std::size_t ReadOnlyView::VisibleRows() const
 }
 
 // The bar counts rows; it stays in sight, disabled, while everything fits.
-void ReadOnlyView::ScrollTo(std::size_t topRow)
+void TextView::ScrollTo(std::size_t topRow)
 {
     const std::size_t rows = layout_.RowCount();
     const std::size_t visible = VisibleRows();
@@ -111,7 +111,7 @@ void ReadOnlyView::ScrollTo(std::size_t topRow)
     PlaceCaret();
 }
 
-void ReadOnlyView::Scrolled(WORD request)
+void TextView::Scrolled(WORD request)
 {
     const std::size_t page = std::max<std::size_t>(1, VisibleRows() - 1);
     switch (request)
@@ -142,7 +142,7 @@ void ReadOnlyView::Scrolled(WORD request)
     }
 }
 
-void ReadOnlyView::ScrollToCaret()
+void TextView::ScrollToCaret()
 {
     const std::size_t row = layout_.RowOf(selection_.Caret());
     const std::size_t visible = VisibleRows();
@@ -152,21 +152,21 @@ void ReadOnlyView::ScrollToCaret()
         ScrollTo(row - visible + 1);
 }
 
-TextPosition ReadOnlyView::PositionAt(int x, int y) const
+TextPosition TextView::PositionAt(int x, int y) const
 {
     const long row = static_cast<long>(topRow_) + (y < 0 ? -1 - (-y / rowHeight_) : y / rowHeight_);
     const long last = static_cast<long>(layout_.RowCount()) - 1;
     return layout_.PositionAt(static_cast<std::size_t>(std::clamp(row, 0L, last)), x - TextMargin);
 }
 
-void ReadOnlyView::SelectionChanged()
+void TextView::SelectionChanged()
 {
     ScrollToCaret();
     PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void ReadOnlyView::PlaceCaret()
+void TextView::PlaceCaret()
 {
     if (GetFocus() != window_)
         return;
@@ -205,7 +205,7 @@ private:
 
 } // namespace
 
-void ReadOnlyView::Paint()
+void TextView::Paint()
 {
     const PaintScope scope(window_);
     const HDC dc = scope.Dc();
@@ -238,7 +238,7 @@ void ReadOnlyView::Paint()
     SelectObject(dc, previous);
 }
 
-void ReadOnlyView::PaintBorder()
+void TextView::PaintBorder()
 {
     if (theme_ == nullptr || (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0)
         return;
@@ -258,7 +258,7 @@ void ReadOnlyView::PaintBorder()
 
 // Each character stands where the layout put it: the same advances place the caret and
 // answer the mouse.
-void ReadOnlyView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
+void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
 {
     const TextRow& bounds = layout_.Row(row);
     std::wstring shown(layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.start),

@@ -1,6 +1,6 @@
-#include "ReadOnlyViewAccessible.h"
+#include "TextViewAccessible.h"
 
-#include "ReadOnlyView.h"
+#include "TextView.h"
 
 #include <atomic>
 #include <cwchar>
@@ -18,15 +18,15 @@ bool IsSelf(const VARIANT& child)
 
 // The view of the window, while it is still one of ours: a handle outlives its window and may
 // come back as another window's, even another process's.
-const ReadOnlyView* LiveView(HWND window)
+const TextView* LiveView(HWND window)
 {
     DWORD process = 0;
     wchar_t name[64] = {};
     if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
         GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
-        std::wcscmp(name, ReadOnlyView::ClassName()) != 0)
+        std::wcscmp(name, TextView::ClassName()) != 0)
         return nullptr;
-    return ReadOnlyView::Of(window);
+    return TextView::Of(window);
 }
 
 // The system's proxy for a plain window answers where, focus, parent and the rest; this adds
@@ -100,7 +100,7 @@ public:
         *value = nullptr;
         if (!IsSelf(child))
             return E_INVALIDARG;
-        const ReadOnlyView* view = LiveView(window_);
+        const TextView* view = LiveView(window_);
         if (view == nullptr)
             return CO_E_OBJNOTCONNECTED;
         const std::u16string& text = view->Text();
