@@ -1,6 +1,7 @@
 #include "EditHistory.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -49,11 +50,41 @@ void EditHistory::Record(TextEdit edit)
         EndAction();
 }
 
-void EditHistory::EndAction()
+void EditHistory::EndAction() noexcept
 {
     depth_ = std::max(0, depth_ - 1);
     if (depth_ > 0 || current_.empty())
         return;
+    try
+    {
+        Close();
+    }
+    catch (const std::bad_alloc&)
+    {
+        Clear();
+    }
+}
+
+void EditHistory::RecordReplacement(std::size_t position, std::u16string_view removed,
+                                    std::u16string_view inserted) noexcept
+{
+    BeginAction();
+    try
+    {
+        if (!removed.empty())
+            Record({TextEdit::Deletion, position, std::u16string(removed)});
+        if (!inserted.empty())
+            Record({TextEdit::Insertion, position, std::u16string(inserted)});
+    }
+    catch (const std::bad_alloc&)
+    {
+        Clear();
+    }
+    EndAction();
+}
+
+void EditHistory::Close()
+{
     undone_.clear();
     const bool typing = current_.size() == 1 && IsOneCharacter(current_.front().text);
     if (!typing || !lastIsTyping_ || !JoinLast(current_.front()))

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TextEdit
@@ -28,9 +29,14 @@ class EditHistory
 public:
     // The edits of one user action undo together; typing a word, and deleting one character
     // after another, join the action before.
+    // Without the memory to remember an action, the history is forgotten, and the edit, made
+    // already, stands.
     void BeginAction();
     void Record(TextEdit edit);
-    void EndAction();
+    void EndAction() noexcept;
+    // One action: removed gave way to inserted at position.
+    void RecordReplacement(std::size_t position, std::u16string_view removed,
+                           std::u16string_view inserted) noexcept;
 
     // The edits that take back the last action, or redo the last one taken back; empty when
     // there is none.
@@ -42,6 +48,7 @@ public:
 
 private:
     bool JoinLast(const TextEdit& edit);
+    void Close();
 
     std::vector<EditGroup> done_;
     std::vector<EditGroup> undone_;

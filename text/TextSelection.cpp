@@ -31,7 +31,8 @@ public:
         return index;
     }
 
-    // The run of characters other than blanks around index, or the run of blanks there.
+    // The run of characters other than blanks around index, with the spaces after it, or the
+    // run of blanks there.
     std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
                                                std::size_t index) const override
     {
@@ -45,6 +46,10 @@ public:
         std::size_t end = index;
         while (end < text.size() && IsBlank(text[end]) == blank)
             ++end;
+        // A word takes the spaces after it on its row along, as the edit control's does.
+        if (!blank)
+            while (end < text.size() && (text[end] == u' ' || text[end] == u'\t'))
+                ++end;
         return {start, end};
     }
 };
@@ -115,7 +120,7 @@ void TextSelection::Left(const TextLayout& layout, bool extend, bool byWord)
     if (byWord)
         index = words_->PreviousStop(layout.Text(), index);
     else
-        index = layout.PreviousBoundary(index);
+        index = PreviousStep(layout, index);
     MoveTo({index, false}, extend);
 }
 
@@ -127,7 +132,7 @@ void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
     if (byWord)
         index = words_->NextStop(layout.Text(), index);
     else
-        index = layout.NextBoundary(index);
+        index = NextStep(layout, index);
     MoveTo({index, false}, extend);
 }
 
@@ -159,4 +164,35 @@ void TextSelection::TextStart(bool extend)
 void TextSelection::TextEnd(const TextLayout& layout, bool extend)
 {
     MoveTo({layout.Text().size(), false}, extend);
+}
+
+void TextSelection::Follow(const TextChange& change)
+{
+    const auto moved = [&](std::size_t index)
+    {
+        if (index >= change.start + change.removed)
+            return index - change.removed + change.inserted;
+        return std::min(index, change.start);
+    };
+    Select(moved(anchor_.index), moved(caret_.index));
+}
+
+std::size_t TextSelection::NextStep(const TextLayout& layout, std::size_t index) const
+{
+    const std::u16string& text = layout.Text();
+    if (steps_ == CaretSteps::Characters || index >= text.size() || text[index] == u'\r')
+        return layout.NextBoundary(index);
+    const bool pair = index + 1 < text.size() && text[index] >= 0xD800 && text[index] <= 0xDBFF &&
+                      text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
+    return index + (pair ? 2 : 1);
+}
+
+std::size_t TextSelection::PreviousStep(const TextLayout& layout, std::size_t index) const
+{
+    const std::u16string& text = layout.Text();
+    if (steps_ == CaretSteps::Characters || index == 0 || text[index - 1] == u'\n')
+        return layout.PreviousBoundary(index);
+    const bool pair = index >= 2 && text[index - 1] >= 0xDC00 && text[index - 1] <= 0xDFFF &&
+                      text[index - 2] >= 0xD800 && text[index - 2] <= 0xDBFF;
+    return index - (pair ? 2 : 1);
 }

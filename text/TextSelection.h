@@ -19,10 +19,22 @@ enum class CaretKey
     End,
 };
 
+// What Left and Right step over: a whole character, its marks with it, or one code point (a
+// surrogate pair whole), as the edit control steps.
+enum class CaretSteps
+{
+    Characters,
+    CodePoints,
+};
+
 class TextSelection
 {
 public:
-    explicit TextSelection(const WordRule& words = BlankSeparatedWords()) : words_(&words) {}
+    explicit TextSelection(const WordRule& words = BlankSeparatedWords(),
+                           CaretSteps steps = CaretSteps::Characters)
+        : words_(&words), steps_(steps)
+    {
+    }
 
     // What the key does, as in every text box: Shift extends the selection; Ctrl moves by word
     // with Left and Right, and to the start or end of the text with Home and End. A page is
@@ -51,11 +63,19 @@ public:
     void TextStart(bool extend);
     void TextEnd(const TextLayout& layout, bool extend);
 
+    // After an edit: a place inside what went stays at its start, one after it moves along.
+    void Follow(const TextChange& change);
+
     // After a new text: the caret at the start and nothing selected.
-    void Reset() { *this = TextSelection(*words_); }
+    void Reset() { *this = TextSelection(*words_, steps_); }
+
+    // The place one step after index, and one step before.
+    std::size_t NextStep(const TextLayout& layout, std::size_t index) const;
+    std::size_t PreviousStep(const TextLayout& layout, std::size_t index) const;
 
 private:
     const WordRule* words_;
+    CaretSteps steps_;
     TextPosition caret_;
     TextPosition anchor_;
     // The column up and down moves aim for, while they follow one another.

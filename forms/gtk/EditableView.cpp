@@ -228,7 +228,7 @@ void EditableView::UserActionEnded(GtkTextBuffer*, gpointer data)
 {
     EditableView& view = ViewOf(data);
     view.inUserAction_ = false;
-    view.Remember([&] { view.history_.EndAction(); });
+    view.history_.EndAction();
     if (std::exchange(view.changedInUserAction_, false))
         view.owner_.Change();
 }

@@ -16,39 +16,12 @@
 namespace
 {
 
-// Where a position stands after [start, start + removed) became inserted units: a position
-// inside what went stays at its start, one after it moves along.
-std::size_t Moved(std::size_t position, std::size_t start, std::size_t removed,
-                  std::size_t inserted)
-{
-    if (position >= start + removed)
-        return position - removed + inserted;
-    return std::min(position, start);
-}
-
-// The history is kept beside the edit: without the memory to remember one, it is forgotten,
-// and the edit, which has been made, stands.
-template <class Record> void Remember(EditHistory& history, Record record) noexcept
-{
-    try
-    {
-        record();
-    }
-    catch (const std::bad_alloc&)
-    {
-        history.Clear();
-    }
-}
-
 // The edits made while it lives are undone together.
 class OneAction
 {
 public:
     explicit OneAction(EditHistory& history) : history_(history) { history_.BeginAction(); }
-    ~OneAction()
-    {
-        Remember(history_, [this] { history_.EndAction(); });
-    }
+    ~OneAction() { history_.EndAction(); }
     OneAction(const OneAction&) = delete;
     OneAction& operator=(const OneAction&) = delete;
 
@@ -76,11 +49,8 @@ void TextView::Detach()
 
 void TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    const std::size_t anchor = selection_.Anchor().index;
-    const std::size_t caret = selection_.Caret().index;
     const TextChange change = layout_.Replace(start, removed, inserted);
-    selection_.Select(Moved(anchor, change.start, change.removed, change.inserted),
-                      Moved(caret, change.start, change.removed, change.inserted));
+    selection_.Follow(change);
     TellOfChange(change);
 }
 
@@ -102,16 +72,7 @@ void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_vi
     const std::size_t position = layout_.CharactersBefore(start);
     Apply(start, removed, inserted);
     selection_.Select(start + inserted.size(), start + inserted.size());
-    Remember(history_,
-             [&]
-             {
-                 history_.BeginAction();
-                 if (!removedText.empty())
-                     history_.Record({TextEdit::Deletion, position, removedText});
-                 if (!inserted.empty())
-                     history_.Record({TextEdit::Insertion, position, std::u16string(inserted)});
-                 history_.EndAction();
-             });
+    history_.RecordReplacement(position, removedText, inserted);
     Edited();
 }
 

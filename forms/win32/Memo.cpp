@@ -1,7 +1,7 @@
 #include "FormNative.h"
 #include "MemoNative.h"
-#include "TextView.h"
 #include "SurrogatePairs.h"
+#include "TextView.h"
 #include "Wide.h"
 
 #include <commctrl.h>

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-// A memo is a multi-line EDIT control, or for a wrapping read-only memo the read-only view,
-// which answers the same messages and stays fast on any length. Either reaches its TMemo
-// through GWLP_USERDATA.
+// A wrapping memo is the text view, which answers the messages of a multi-line EDIT control
+// and stays fast on any length; one that does not wrap is the EDIT control itself. Either
+// reaches its TMemo through GWLP_USERDATA.
 struct TMemo::Native
 {
     explicit Native(TMemo& owner);
@@ -28,8 +28,8 @@ struct TMemo::Native
     void CompositionEnded();
     void CompositionSettled();
 
-    // Whether the memo calls for the read-only view.
-    bool WantsView() const { return owner.ReadOnly() && owner.WordWrap(); }
+    // Whether the memo calls for the text view.
+    bool WantsView() const { return owner.WordWrap(); }
 
     TMemo& owner;
     HWND edit = nullptr;

@@ -68,9 +68,11 @@ void TextView::SetText(std::u16string text)
     if (!layout_.SetText(std::move(text)))
         return;
     selection_.Reset();
+    history_.Clear();
+    undoRedoes_ = false;
     ScrollTo(topRow_);
     InvalidateRect(window_, nullptr, TRUE);
-    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+    TellOfChange();
 }
 
 void TextView::Select(std::size_t anchor, std::size_t caret)
@@ -178,7 +180,8 @@ void TextView::PlaceCaret()
         SetCaretPos(-rowHeight_ * 4, -rowHeight_ * 4);
         return;
     }
-    SetCaretPos(TextMargin + layout_.XOf(caret), static_cast<int>(row - topRow_) * rowHeight_);
+    SetCaretPos(TextMargin + layout_.XOf(caret) + CompositionWidth(compositionCaret_),
+                static_cast<int>(row - topRow_) * rowHeight_);
 }
 
 namespace
@@ -265,6 +268,8 @@ void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
                        layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.end));
     std::replace(shown.begin(), shown.end(), L'\t', L' ');
     std::vector<int> advances = layout_.RowAdvances(row);
+    if (!composition_.empty() && row == layout_.RowOf(selection_.Caret()))
+        return PaintComposedRow(dc, row, y, std::move(shown), std::move(advances));
     const UINT length = static_cast<UINT>(shown.size());
     ExtTextOutW(dc, TextMargin, y, 0, nullptr, shown.data(), length, advances.data());
 

@@ -1,14 +1,18 @@
 #pragma once
 
-// A read-only text box that stays fast on any length: it keeps the text, wraps it from cached
-// glyph advances and draws only the rows in sight. It answers the messages of a read-only
-// multi-line EDIT that programs and the form layer send (WM_GETTEXT, EM_GETSEL, EM_SETSEL, ...)
-// and takes the edit control's keys and mouse.
+// A text box that stays fast on any length: it keeps the text, wraps it from cached glyph
+// advances, draws only the rows in sight, and edits only what an edit changes. It answers the
+// messages of a multi-line EDIT that programs, assistive tools and the form layer send
+// (WM_GETTEXT, EM_GETSEL, EM_REPLACESEL, WM_PASTE, ...), takes the edit control's keys and
+// mouse, and composes with the input method in place. ES_READONLY makes it read-only.
 
+#include "text/EditHistory.h"
 #include "text/TextLayout.h"
 #include "text/TextSelection.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -28,7 +32,10 @@ public:
 
     const std::u16string& Text() const { return layout_.Text(); }
     // Leaves everything, selection and scroll position included, as it is when text is equal.
+    // Otherwise the caret goes to the start and the undo history is forgotten, as when a
+    // program sets an edit control's text, and the parent hears of the change.
     void SetText(std::u16string text);
+    bool Editable() const { return (GetWindowLongW(window_, GWL_STYLE) & ES_READONLY) == 0; }
     const TextSelection& Selection() const { return selection_; }
     void Select(std::size_t anchor, std::size_t caret);
 
@@ -55,6 +62,39 @@ private:
 
     bool KeyPressed(WPARAM key);
     void CharacterTyped(wchar_t character);
+    void CaretKeyPressed(CaretKey key);
+
+    // The user's edits, each one action to undo: the selection or [start, start + removed)
+    // gives way to inserted, and the caret follows what was inserted.
+    void ReplaceSelection(std::u16string_view inserted);
+    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // Applies an edit without recording it, moving the selection along.
+    void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // After an edit: the caret in sight, and everyone who follows the text told.
+    void Edited();
+    void TellOfChange();
+    void Restore(const EditGroup& edits);
+    // As the edit control's: undo takes back the last action, and once more puts it back.
+    void Undo();
+    bool CanUndo() const { return undoRedoes_ ? history_.CanRedo() : history_.CanUndo(); }
+    bool EditingKeyPressed(WPARAM key, bool shift, bool control);
+    void EditingCharacterTyped(wchar_t character);
+    void DeleteBackward();
+    void Cut();
+    void Paste();
+    void Clear();
+
+    // The input method composes in place: its text stands at the caret, underlined, until it
+    // commits, and the text itself changes only then.
+    LRESULT InputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CompositionChanged(LPARAM parts);
+    void PlaceInputMethod() const;
+    void EndComposition();
+    std::vector<int> CompositionAdvances() const;
+    // The width of the first units of the composition.
+    int CompositionWidth(std::size_t units) const;
+    void PaintComposedRow(HDC dc, std::size_t row, int y, std::wstring shown,
+                          std::vector<int> advances);
     void ButtonPressed(LPARAM point, bool extend);
     void PointerMoved(LPARAM point);
     void ShowMenu(LPARAM screenPoint);
@@ -62,10 +102,19 @@ private:
 
     HWND window_;
     TextLayout layout_;
-    TextSelection selection_;
+    TextSelection selection_{BlankSeparatedWords(), CaretSteps::CodePoints};
     HFONT font_ = nullptr;
     HTHEME theme_ = nullptr;
     int rowHeight_ = 1;
     std::size_t topRow_ = 0;
     bool dragging_ = false;
+
+    EditHistory history_;
+    // Whether the last undo took the last action back, so that the next puts it back.
+    bool undoRedoes_ = false;
+    // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half
+    // waits for the second, and both go in as one.
+    wchar_t pendingHighSurrogate_ = L'\0';
+    std::u16string composition_;
+    std::size_t compositionCaret_ = 0;
 };

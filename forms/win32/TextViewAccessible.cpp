@@ -18,7 +18,7 @@ bool IsSelf(const VARIANT& child)
 
 // The view of the window, while it is still one of ours: a handle outlives its window and may
 // come back as another window's, even another process's.
-const TextView* LiveView(HWND window)
+TextView* LiveView(HWND window)
 {
     DWORD process = 0;
     wchar_t name[64] = {};
@@ -91,7 +91,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
         const HRESULT result = proxy_->get_accState(child, state);
-        if (SUCCEEDED(result) && state->vt == VT_I4)
+        const TextView* view = LiveView(window_);
+        if (SUCCEEDED(result) && state->vt == VT_I4 && view != nullptr && !view->Editable())
             state->lVal |= STATE_SYSTEM_READONLY;
         return result;
     }
@@ -108,7 +109,20 @@ public:
                                    static_cast<UINT>(text.size()));
         return *value != nullptr ? S_OK : E_OUTOFMEMORY;
     }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    // An assistive tool writes the whole text, as WM_SETTEXT does.
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        if (!IsSelf(child))
+            return E_INVALIDARG;
+        TextView* view = LiveView(window_);
+        if (view == nullptr)
+            return CO_E_OBJNOTCONNECTED;
+        if (!view->Editable())
+            return E_ACCESSDENIED;
+        const auto* units = reinterpret_cast<const char16_t*>(value);
+        view->SetText(std::u16string(units, units + SysStringLen(value)));
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
     {
         *count = 0;

@@ -1,8 +1,7 @@
-#include "TextView.h"
 #include "SystemEditMenu.h"
+#include "TextView.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <windowsx.h>
 
@@ -44,6 +43,8 @@ std::optional<CaretKey> CaretKeyOf(WPARAM key)
 bool TextView::KeyPressed(WPARAM key)
 {
     const bool control = Pressed(VK_CONTROL);
+    if (Editable() && EditingKeyPressed(key, Pressed(VK_SHIFT), control))
+        return true;
     if (control && key == 'A')
         selection_.SelectAll(layout_);
     else if (control && (key == 'C' || key == VK_INSERT))
@@ -60,10 +61,12 @@ bool TextView::KeyPressed(WPARAM key)
     return true;
 }
 
-// Typing changes nothing in a read-only box. A line break, from Enter or Ctrl+Enter, takes the
+// Typing changes nothing in a read-only box: a line break, from Enter or Ctrl+Enter, takes the
 // caret to the start of the next row, as in the read-only edit control.
 void TextView::CharacterTyped(wchar_t character)
 {
+    if (Editable())
+        return EditingCharacterTyped(character);
     if (character != L'\r' && character != L'\n')
         return;
     selection_.RowStart(layout_, false);
@@ -91,24 +94,6 @@ void TextView::PointerMoved(LPARAM point)
     SelectionChanged();
 }
 
-void TextView::Copy() const
-{
-    if (selection_.Empty() || !OpenClipboard(window_))
-        return;
-    EmptyClipboard();
-    const std::size_t length = selection_.End() - selection_.Start();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t)))
-    {
-        auto* units = static_cast<wchar_t*>(GlobalLock(memory));
-        std::memcpy(units, layout_.Text().data() + selection_.Start(), length * sizeof(wchar_t));
-        units[length] = L'\0';
-        GlobalUnlock(memory);
-        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
 void TextView::ShowMenu(LPARAM screenPoint)
 {
     POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
@@ -126,23 +111,22 @@ void TextView::ShowMenu(LPARAM screenPoint)
     HMENU menu = CreatePopupMenu();
     const auto append = [&](UINT command, bool enabled, const std::wstring& label)
     { AppendMenuW(menu, enabled ? MF_STRING : MF_STRING | MF_GRAYED, command, label.c_str()); };
+    const bool editable = Editable();
+    const bool selected = !selection_.Empty();
     // Undo is EM_UNDO in Wine's menu; the edit control answers WM_UNDO as well.
-    append(EM_UNDO, false, words.Label(EM_UNDO, words.Label(WM_UNDO, L"&Undo")));
+    append(EM_UNDO, editable && CanUndo(), words.Label(EM_UNDO, words.Label(WM_UNDO, L"&Undo")));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    append(WM_CUT, false, words.Label(WM_CUT, L"Cu&t"));
-    append(WM_COPY, !selection_.Empty(), words.Label(WM_COPY, L"&Copy"));
-    append(WM_PASTE, false, words.Label(WM_PASTE, L"&Paste"));
-    append(WM_CLEAR, false, words.Label(WM_CLEAR, L"&Delete"));
+    append(WM_CUT, editable && selected, words.Label(WM_CUT, L"Cu&t"));
+    append(WM_COPY, selected, words.Label(WM_COPY, L"&Copy"));
+    append(WM_PASTE, editable && IsClipboardFormatAvailable(CF_UNICODETEXT),
+           words.Label(WM_PASTE, L"&Paste"));
+    append(WM_CLEAR, editable && selected, words.Label(WM_CLEAR, L"&Delete"));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     append(EM_SETSEL, !layout_.Text().empty(), words.Label(EM_SETSEL, L"Select &All"));
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    if (chosen == WM_COPY)
-        Copy();
-    else if (chosen == EM_SETSEL)
-    {
-        selection_.SelectAll(layout_);
-        SelectionChanged();
-    }
+    // Each command as the message that asks for it.
+    if (chosen != 0)
+        SendMessageW(window_, chosen, 0, chosen == EM_SETSEL ? -1 : 0);
 }

@@ -1,5 +1,5 @@
-// The window side of the read-only view: its class, and the messages of a read-only
-// multi-line edit control that it answers.
+// The window side of the text view: its class, and the messages of a multi-line edit control
+// that it answers.
 
 #include "TextView.h"
 #include "TextViewAccessible.h"
@@ -117,14 +117,47 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case EM_REPLACESEL:
     {
-        const std::u16string inserted(reinterpret_cast<const char16_t*>(lParam));
-        const std::size_t start = selection_.Start();
-        std::u16string text = Text();
-        text.replace(start, selection_.End() - start, inserted);
-        SetText(std::move(text));
-        Select(start + inserted.size(), start + inserted.size());
+        // As the edit control: read-only or not, and undoable when wParam says so.
+        const std::u16string_view inserted(reinterpret_cast<const char16_t*>(lParam));
+        if (wParam != 0)
+        {
+            ReplaceSelection(inserted);
+            return 0;
+        }
+        Apply(selection_.Start(), selection_.End() - selection_.Start(), inserted);
+        selection_.Select(selection_.End(), selection_.End());
+        history_.Clear();
+        undoRedoes_ = false;
+        Edited();
         return 0;
     }
+    case WM_UNDO:
+    case EM_UNDO:
+        if (!Editable() || !CanUndo())
+            return FALSE;
+        Undo();
+        return TRUE;
+    case EM_CANUNDO:
+        return CanUndo();
+    case EM_EMPTYUNDOBUFFER:
+        history_.Clear();
+        undoRedoes_ = false;
+        return 0;
+    case WM_COPY:
+        Copy();
+        return 0;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        if (!Editable())
+            return 0;
+        if (message == WM_CUT)
+            Cut();
+        else if (message == WM_PASTE)
+            Paste();
+        else
+            Clear();
+        return 0;
     case WM_GETOBJECT:
         // The object id is a DWORD; on 64-bit Windows lParam would carry its sign further.
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
@@ -148,7 +181,14 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_GETLINECOUNT:
         return static_cast<LRESULT>(layout_.RowCount());
     case EM_SETREADONLY:
+    {
+        const LONG style = GetWindowLongW(window_, GWL_STYLE);
+        SetWindowLongW(window_, GWL_STYLE,
+                       wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY);
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return TRUE;
+    }
     case EM_SETLIMITTEXT:
         return 0;
     case EM_GETLIMITTEXT:
@@ -229,7 +269,18 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         ShowCaret(window_);
         RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
+    // A read-only box takes no composition: the system's default turns it into characters,
+    // which change nothing.
+    case WM_IME_SETCONTEXT:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+        if (Editable())
+            return InputMethodMessage(message, wParam, lParam);
+        break;
     case WM_KILLFOCUS:
+        // What was composed goes in, as when the user commits it.
+        EndComposition();
         DestroyCaret();
         RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;

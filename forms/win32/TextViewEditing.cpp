@@ -1,0 +1,248 @@
+// The editing side of the text view: the user's edits and their undo, the clipboard, and what
+// programs and assistive tools write.
+
+#include "TextView.h"
+
+#include <algorithm>
+#include <utility>
+
+void TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    selection_.Follow(layout_.Replace(start, removed, inserted));
+}
+
+void TextView::Edited()
+{
+    ScrollTo(topRow_);
+    SelectionChanged();
+    TellOfChange();
+}
+
+void TextView::TellOfChange()
+{
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+    // As the edit control tells its parent; the form hears of the memo's change this way.
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(window_));
+}
+
+void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    start = std::min(start, Text().size());
+    removed = std::min(removed, Text().size() - start);
+    if (removed == 0 && inserted.empty())
+        return;
+    const std::u16string removedText = Text().substr(start, removed);
+    const std::size_t position = layout_.CharactersBefore(start);
+    Apply(start, removed, inserted);
+    selection_.Select(start + inserted.size(), start + inserted.size());
+    history_.RecordReplacement(position, removedText, inserted);
+    undoRedoes_ = false;
+    Edited();
+}
+
+void TextView::ReplaceSelection(std::u16string_view inserted)
+{
+    Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
+}
+
+void TextView::Restore(const EditGroup& edits)
+{
+    if (edits.empty())
+        return;
+    std::size_t caret = 0;
+    for (const TextEdit& edit : edits)
+    {
+        const std::size_t start = layout_.UnitsOfCharacters(edit.position);
+        const bool inserts = edit.kind == TextEdit::Insertion;
+        Apply(start, inserts ? 0 : edit.text.size(), inserts ? edit.text : std::u16string_view());
+        caret = inserts ? start + edit.text.size() : start;
+    }
+    // What an undo puts back stands selected, as in the edit control.
+    const TextEdit& last = edits.back();
+    selection_.Select(last.kind == TextEdit::Insertion ? caret - last.text.size() : caret, caret);
+    Edited();
+}
+
+void TextView::Undo()
+{
+    if (undoRedoes_)
+    {
+        undoRedoes_ = false;
+        return Restore(history_.Redo());
+    }
+    const EditGroup undo = history_.Undo();
+    undoRedoes_ = !undo.empty();
+    Restore(undo);
+}
+
+void TextView::DeleteBackward()
+{
+    if (!selection_.Empty())
+        return ReplaceSelection({});
+    const std::size_t caret = selection_.Caret().index;
+    const std::size_t from = selection_.PreviousStep(layout_, caret);
+    Replace(from, caret - from, {});
+}
+
+void TextView::Cut()
+{
+    if (selection_.Empty())
+        return;
+    Copy();
+    ReplaceSelection({});
+}
+
+void TextView::Clear()
+{
+    if (!selection_.Empty())
+        ReplaceSelection({});
+}
+
+namespace
+{
+
+class OpenedClipboard
+{
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard()
+    {
+        if (open_)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// The clipboard's text up to its terminating null, and never past its block: the system
+// makes it from whatever form of text the owner gave.
+std::u16string ClipboardText(HWND owner)
+{
+    const OpenedClipboard clipboard(owner);
+    if (!clipboard)
+        return {};
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr)
+        return {};
+    const auto* units = static_cast<const char16_t*>(GlobalLock(data));
+    if (units == nullptr)
+        return {};
+    const std::size_t room = GlobalSize(data) / sizeof(char16_t);
+    const std::u16string text(units, std::find(units, units + room, u'\0'));
+    GlobalUnlock(data);
+    return text;
+}
+
+} // namespace
+
+void TextView::Paste()
+{
+    const std::u16string text = ClipboardText(window_);
+    if (!text.empty())
+        ReplaceSelection(text);
+}
+
+void TextView::Copy() const
+{
+    if (selection_.Empty())
+        return;
+    const OpenedClipboard clipboard(window_);
+    if (!clipboard)
+        return;
+    EmptyClipboard();
+    const std::size_t length = selection_.End() - selection_.Start();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(char16_t));
+    if (memory == nullptr)
+        return;
+    auto* units = static_cast<char16_t*>(GlobalLock(memory));
+    std::copy_n(Text().data() + selection_.Start(), length, units);
+    units[length] = u'\0';
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);
+}
+
+// The keys the edit control takes on WM_KEYDOWN to edit: Delete and its chords, and
+// Shift+Insert.
+bool TextView::EditingKeyPressed(WPARAM key, bool shift, bool control)
+{
+    if (key == VK_INSERT && shift && !control)
+        Paste();
+    else if (key == VK_DELETE && shift && !control)
+        Cut();
+    else if (key == VK_DELETE && !shift)
+    {
+        if (!selection_.Empty())
+            Clear();
+        else if (control)
+        {
+            // To the end of the row, as the edit control does.
+            const std::size_t caret = selection_.Caret().index;
+            const std::size_t end = layout_.Row(layout_.RowOf(selection_.Caret())).end;
+            Replace(caret, std::max(end, caret) - caret, {});
+        }
+        else
+        {
+            const std::size_t caret = selection_.Caret().index;
+            Replace(caret, selection_.NextStep(layout_, caret) - caret, {});
+        }
+    }
+    else
+        return false;
+    return true;
+}
+
+// The characters the edit control takes to edit: text, Backspace, the line break of Enter and
+// its chords, and the control characters of Ctrl+X, Ctrl+V and Ctrl+Z. Ctrl+Backspace is DEL,
+// which goes in as any character.
+void TextView::EditingCharacterTyped(wchar_t character)
+{
+    const wchar_t high = std::exchange(pendingHighSurrogate_, L'\0');
+    if (IS_HIGH_SURROGATE(character))
+    {
+        pendingHighSurrogate_ = character;
+        if (high != L'\0')
+            ReplaceSelection({reinterpret_cast<const char16_t*>(&high), 1});
+        return;
+    }
+    if (IS_LOW_SURROGATE(character) && high != L'\0')
+    {
+        const char16_t pair[] = {static_cast<char16_t>(high), static_cast<char16_t>(character)};
+        return ReplaceSelection({pair, 2});
+    }
+    if (high != L'\0')
+        ReplaceSelection({reinterpret_cast<const char16_t*>(&high), 1});
+    switch (character)
+    {
+    case L'\b':
+        // With Ctrl held, the edit control takes nothing.
+        if ((GetKeyState(VK_CONTROL) & 0x8000) == 0)
+            DeleteBackward();
+        return;
+    case L'\r':
+    case L'\n':
+        return ReplaceSelection(u"\r\n");
+    case L'\t':
+        return ReplaceSelection(u"\t");
+    case 0x16:
+        return Paste();
+    case 0x18:
+        return Cut();
+    case 0x1A:
+        return Undo();
+    default:
+        break;
+    }
+    // Other control characters, Ctrl+A and Ctrl+C among them, are keys handled on WM_KEYDOWN
+    // or nothing at all.
+    if (character < 0x20)
+        return;
+    const char16_t unit = static_cast<char16_t>(character);
+    ReplaceSelection({&unit, 1});
+}
