@@ -258,6 +258,20 @@ TEST(TextLayout, StepsOverWholeCharactersAndLineBreaks)
         EXPECT_EQ(index = layout.PreviousBoundary(index), expected);
 }
 
+// The edit control's steps: each code point, a surrogate pair and a line break whole.
+TEST(TextSelection, StepsByCodePointsAsTheEditControlDoes)
+{
+    const TextLayout layout = LayoutOf(u"a\r\n\U0001F600e\u0301\u0301z", 1000);
+    const TextSelection selection(BlankSeparatedWords(), CaretSteps::CodePoints);
+    const std::size_t forward[] = {1, 3, 5, 6, 7, 8, 9, 9};
+    std::size_t index = 0;
+    for (const std::size_t expected : forward)
+        EXPECT_EQ(index = selection.NextStep(layout, index), expected);
+    const std::size_t backward[] = {8, 7, 6, 5, 3, 1, 0, 0};
+    for (const std::size_t expected : backward)
+        EXPECT_EQ(index = selection.PreviousStep(layout, index), expected);
+}
+
 TEST(TextSelection, MovesOverRowsKeepingItsColumn)
 {
     TextLayout layout = LayoutOf(u"abcde\r\nab\r\nabcdefgh", 50);
@@ -285,9 +299,10 @@ TEST(TextSelection, SelectsWordsAndMovesByThem)
 {
     TextLayout layout = LayoutOf(u"\\x41\\x42  next\r\nline", 1000);
     TextSelection selection;
+    // A word with the spaces after it, as the edit control selects it.
     selection.SelectWord(layout, 3);
     EXPECT_EQ(selection.Start(), 0u);
-    EXPECT_EQ(selection.End(), 8u);
+    EXPECT_EQ(selection.End(), 10u);
     selection.SelectWord(layout, 9);
     EXPECT_EQ(selection.Start(), 8u);
     EXPECT_EQ(selection.End(), 10u);
