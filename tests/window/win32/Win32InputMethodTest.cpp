@@ -1,6 +1,6 @@
 // Text composed through the input method manager, as an IME hands it to the upper box: the
-// composition stands in the edit control while the user composes, and only the committed text
-// refreshes the lower box, once.
+// composition stands at the caret, drawn in place, while the user composes, and only the
+// committed text goes into the box and refreshes the lower box, once.
 
 #include "MemoNative.h"
 #include "Unit1.h"
@@ -39,10 +39,23 @@ TEST(Win32InputMethod, ComposingChangesNothingAndTheCommitRefreshesOnce)
     ASSERT_NE(context, nullptr);
     ImmSetOpenStatus(context, TRUE);
 
+    POINT before{};
+    GetCaretPos(&before);
     Compose(context, L"ni");
     Compose(context, L"你好");
     EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(form->Memo1->Text(), InitialText);
     EXPECT_EQ(form->Memo2->Text(), InitialEscapes);
+    // The caret stands after the composition, and the candidates open below it.
+    POINT during{};
+    GetCaretPos(&during);
+    EXPECT_GT(during.x, before.x);
+    EXPECT_EQ(during.y, before.y);
+    CANDIDATEFORM candidates{};
+    ASSERT_TRUE(ImmGetCandidateWindow(context, 0, &candidates));
+    EXPECT_EQ(candidates.dwStyle, static_cast<DWORD>(CFS_CANDIDATEPOS));
+    EXPECT_EQ(candidates.ptCurrentPos.x, during.x);
+    EXPECT_GT(candidates.ptCurrentPos.y, during.y);
 
     ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
     WindowDriver::Settle();

@@ -130,6 +130,14 @@ struct Accessible
         SysFreeString(value);
         return text;
     }
+    HRESULT SetValue(std::u16string_view text) const
+    {
+        BSTR value = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
+                                       static_cast<UINT>(text.size()));
+        const HRESULT result = object->put_accValue(Self(), value);
+        SysFreeString(value);
+        return result;
+    }
     static VARIANT Self()
     {
         VARIANT self{};
@@ -141,7 +149,7 @@ struct Accessible
     IAccessible* object = nullptr;
 };
 
-TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesAndAreToldOfChanges)
+TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesWriteTheUpperAndAreToldOfChanges)
 {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const HWINEVENTHOOK hook =
@@ -163,6 +171,19 @@ TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesAndAreToldOfChanges)
         WindowDriver::Settle();
         EXPECT_EQ(lower.Value(), u"\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A\\x41");
         EXPECT_EQ(std::count(valueChanges.begin(), valueChanges.end(), Lower()), 1);
+        EXPECT_EQ(
+            std::count(valueChanges.begin(), valueChanges.end(), form->Memo1->NativeControl().edit),
+            1);
+
+        // The upper box is an editable text that an assistive tool writes through its value,
+        // an unpaired surrogate and all, and the lower box follows.
+        EXPECT_FALSE(upper.State() & STATE_SYSTEM_READONLY);
+        EXPECT_EQ(upper.Value(), u"你好\r\nA");
+        EXPECT_EQ(upper.SetValue(u"\xD800z"), S_OK);
+        WindowDriver::Settle();
+        EXPECT_EQ(form->Memo1->Text(), u"\xD800z");
+        EXPECT_EQ(form->Memo2->Text(), u"\\xEF\\xBF\\xBD\\x7A");
+        EXPECT_EQ(lower.SetValue(u"x"), E_ACCESSDENIED);
     }
     UnhookWinEvent(hook);
     CoUninitialize();
