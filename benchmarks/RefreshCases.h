@@ -5,8 +5,6 @@
 
 #include <string>
 
-inline constexpr long RefreshLengths[] = {1000, 10000, 100000, 1000000};
-
 inline std::u16string UpperText(long length, bool inLines = true)
 {
     std::u16string text;

@@ -1,12 +1,12 @@
-// A keystroke at the end of a long upper text, until the lower box has painted: Kelvorn's
-// window, and beside it the same window with the stock edit control as the lower box, under
-// the same refresh. Each case runs in a process of its own, so that its peak memory is its own.
+// The upper box at work on the real window, until the lower box has painted: a keystroke at
+// the end or in the middle of a long text, and a paste with Ctrl+V. Each text is CJK characters,
+// in lines of 80 or as one paragraph. Beside Kelvorn runs the same window built of two stock
+// edit controls, refreshed the same way. Each case runs in a process of its own, so that its
+// peak memory is its own.
 //
-//   refresh_benchmark [--stock-up-to N]        all cases, and the table
-//   refresh_benchmark --case kelvorn|upper|stock N   one case: "median-ms peak-KiB"
-//
-// "upper" is Kelvorn's window with the refresh detached: what the upper edit control's own
-// handling of the key costs.
+//   refresh_benchmark [--stock-up-to N]        every case, and the table
+//   refresh_benchmark --case VIEW WORK SHAPE N   one case: prints "median-ms peak-KiB"
+//     VIEW kelvorn | stock    WORK end | middle | paste    SHAPE lines | paragraph
 
 #include "MemoNative.h"
 #include "RefreshCases.h"
@@ -25,6 +25,15 @@ namespace
 {
 
 constexpr int Keystrokes = 5;
+// A paste changes the text for good: each runs in a fresh process, this many times.
+constexpr int Pastes = 3;
+
+struct Work
+{
+    std::wstring kind;
+    bool inLines = true;
+    long length = 0;
+};
 
 void Settle()
 {
@@ -36,26 +45,48 @@ void Settle()
     }
 }
 
-// Typing "a" at the end of upper, through the edit control, until lower has painted.
-double MedianKeystroke(HWND upper, HWND lower)
+void PutOnClipboard(const std::u16string& text)
 {
-    const auto length = static_cast<WPARAM>(GetWindowTextLengthW(upper));
-    SendMessageW(upper, EM_SETSEL, length, static_cast<LPARAM>(length));
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    auto* units = static_cast<char16_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, units);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The upper text, and a paste's on the clipboard: a paste goes into an empty box.
+void Prepare(HWND upper, const Work& work)
+{
+    const std::u16string text = UpperText(work.length, work.inLines);
+    if (work.kind == L"paste")
+        return PutOnClipboard(text);
+    SetWindowTextW(upper, reinterpret_cast<const wchar_t*>(text.c_str()));
+    const auto at = static_cast<WPARAM>(work.kind == L"middle" ? text.size() / 2 : text.size());
+    SendMessageW(upper, EM_SETSEL, at, static_cast<LPARAM>(at));
+}
+
+// Keystrokes of "a", or the one Ctrl+V, each until lower has painted.
+double MedianWork(HWND upper, HWND lower, const Work& work)
+{
+    const bool paste = work.kind == L"paste";
     std::vector<double> times;
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    for (int i = 0; i < Keystrokes + 1; ++i)
+    for (int i = 0; i < (paste ? 1 : Keystrokes + 1); ++i)
     {
         Settle();
         LARGE_INTEGER start;
         LARGE_INTEGER end;
         QueryPerformanceCounter(&start);
-        SendMessageW(upper, WM_CHAR, L'a', 1);
+        SendMessageW(upper, WM_CHAR, paste ? 0x16 : L'a', 1);
         UpdateWindow(lower);
         GdiFlush();
         QueryPerformanceCounter(&end);
         // The first keystroke also brings the lower box up to the text set without one.
-        if (i > 0)
+        if (paste || i > 0)
             times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                             static_cast<double>(frequency.QuadPart));
     }
@@ -63,18 +94,15 @@ double MedianKeystroke(HWND upper, HWND lower)
     return times[times.size() / 2];
 }
 
-double KelvornCase(long length, bool refresh)
+double KelvornCase(const Work& work)
 {
     Application->Initialize();
     auto form = TForm::Create<TForm1>(nullptr);
     form->Show();
     Settle();
-    const std::u16string text = UpperText(length);
-    SetWindowTextW(form->Memo1->NativeControl().edit,
-                   reinterpret_cast<const wchar_t*>(text.c_str()));
-    if (!refresh)
-        form->Memo1->OnChange = nullptr;
-    return MedianKeystroke(form->Memo1->NativeControl().edit, form->Memo2->NativeControl().edit);
+    const HWND upper = form->Memo1->NativeControl().edit;
+    Prepare(upper, work);
+    return MedianWork(upper, form->Memo2->NativeControl().edit, work);
 }
 
 // The stock window: two edit controls, the lower one read-only and wrapping, refreshed the
@@ -99,7 +127,7 @@ LRESULT CALLBACK StockProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-double StockCase(long length)
+double StockCase(const Work& work)
 {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = StockProcedure;
@@ -123,15 +151,13 @@ double StockCase(long length)
     }
     ShowWindow(window, SW_SHOW);
     Settle();
-    const std::u16string text = UpperText(length);
-    SetWindowTextW(boxes[0], reinterpret_cast<const wchar_t*>(text.c_str()));
-    return MedianKeystroke(boxes[0], boxes[1]);
+    Prepare(boxes[0], work);
+    return MedianWork(boxes[0], boxes[1], work);
 }
 
-int RunCase(const std::wstring& view, long length)
+int RunCase(const std::wstring& view, const Work& work)
 {
-    const double median =
-        view == L"stock" ? StockCase(length) : KelvornCase(length, view == L"kelvorn");
+    const double median = view == L"stock" ? StockCase(work) : KelvornCase(work);
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     std::printf("%.2f %llu\n", median,
@@ -147,7 +173,7 @@ struct Figures
 };
 
 // Runs this program on one case and reads the figures it prints.
-Figures SpawnCase(const std::wstring& view, long length)
+Figures SpawnOnce(const std::wstring& view, const Work& work)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -156,8 +182,9 @@ Figures SpawnCase(const std::wstring& view, long length)
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring commandLine =
-        L"\"" + std::wstring(self) + L"\" --case " + view + L" " + std::to_wstring(length);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --case " + view + L" " +
+                               work.kind + (work.inLines ? L" lines " : L" paragraph ") +
+                               std::to_wstring(work.length);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -185,42 +212,72 @@ Figures SpawnCase(const std::wstring& view, long length)
     return figures;
 }
 
+Figures SpawnCase(const std::wstring& view, const Work& work)
+{
+    std::vector<Figures> runs;
+    for (int run = 0; run < (work.kind == L"paste" ? Pastes : 1); ++run)
+        runs.push_back(SpawnOnce(view, work));
+    std::sort(runs.begin(), runs.end(),
+              [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
+    return runs[runs.size() / 2];
+}
+
+void PrintRow(const Work& work, const char* label, long stockUpTo)
+{
+    const Figures ours = SpawnCase(L"kelvorn", work);
+    std::printf("%-8ls %-10s %12s %10.1f %10.1f", work.kind.c_str(),
+                work.inLines ? "lines" : "paragraph", label, ours.milliseconds,
+                static_cast<double>(ours.peakKiB) / 1024.0);
+    if (work.length > stockUpTo)
+    {
+        std::printf(" %10s\n", "skipped");
+        std::fflush(stdout);
+        return;
+    }
+    const Figures stock = SpawnCase(L"stock", work);
+    std::printf(" %10.1f %10.1f %7.1fx\n", stock.milliseconds,
+                static_cast<double>(stock.peakKiB) / 1024.0,
+                stock.milliseconds / ours.milliseconds);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc == 4 && std::wcscmp(argv[1], L"--case") == 0)
-        return RunCase(argv[2], std::wcstol(argv[3], nullptr, 10));
-    long stockUpTo = 1000;
+    if (argc == 6 && std::wcscmp(argv[1], L"--case") == 0)
+        return RunCase(argv[2], {argv[3], std::wcscmp(argv[4], L"lines") == 0,
+                                 std::wcstol(argv[5], nullptr, 10)});
+    long stockUpTo = 100000;
     if (argc == 3 && std::wcscmp(argv[1], L"--stock-up-to") == 0)
         stockUpTo = std::wcstol(argv[2], nullptr, 10);
 
-    std::printf("Keystroke at the end of the upper text until the lower box has painted "
-                "(median of %d)\n\n",
-                Keystrokes);
-    std::printf("%10s %12s %10s %10s %12s %10s %8s\n", "CJK chars", "Kelvorn ms", "peak MiB",
-                "upper ms", "edit ms", "peak MiB", "ratio");
-    for (const long length : RefreshLengths)
+    std::printf("Until the lower box has painted, in ms: the median of %d keystrokes, of %d "
+                "pastes\n\n",
+                Keystrokes, Pastes);
+    std::printf("%-8s %-10s %12s %10s %10s %10s %10s %8s\n", "work", "text", "CJK chars", "Kelvorn",
+                "peak MiB", "stock", "peak MiB", "ratio");
+    constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
+    for (const wchar_t* kind : {L"end", L"middle"})
+        for (const bool inLines : {true, false})
+            for (const long length : {100000L, 1000000L, 10000000L})
+                PrintRow({kind, inLines, length},
+                         length == 100000L    ? "100,000"
+                         : length == 1000000L ? "1,000,000"
+                                              : "10,000,000",
+                         stockUpTo);
+    for (const bool inLines : {true, false})
     {
-        const Figures ours = SpawnCase(L"kelvorn", length);
-        const Figures upper = SpawnCase(L"upper", length);
-        std::printf("%10ld %12.2f %10.1f %10.2f", length, ours.milliseconds,
-                    static_cast<double>(ours.peakKiB) / 1024.0, upper.milliseconds);
-        if (length > stockUpTo)
-        {
-            std::printf(" %12s %10s %8s\n", "skipped", "", "");
-            continue;
-        }
-        const Figures stock = SpawnCase(L"stock", length);
-        std::printf(" %12.2f %10.1f %7.1fx\n", stock.milliseconds,
-                    static_cast<double>(stock.peakKiB) / 1024.0,
-                    stock.milliseconds / ours.milliseconds);
+        PrintRow({L"paste", inLines, 100000L}, "100,000", stockUpTo);
+        PrintRow({L"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
+        PrintRow({L"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nupper: the same keystroke with the refresh detached, the upper box's own cost.\n"
-                "Goals: at most 16 ms at 100,000 and 100 ms at 1,000,000. The edit control is "
-                "skipped above %ld characters (--stock-up-to N): it wraps in quadratic time.\n",
+    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters and 50 ms at "
+                "10,000,000; a paste of 1,000,000 at most 0.3 s, of 64 MiB 3 s. The edit "
+                "control is skipped above %ld characters (--stock-up-to N): it wraps in "
+                "quadratic time.\n",
                 stockUpTo);
     return 0;
 }
