@@ -270,7 +270,7 @@ int main()
                          stockUpTo);
     for (const bool inLines : {true, false})
     {
-        PrintRow({L"paste", inLines, 100000L}, "100,000", stockUpTo);
+        PrintRow({L"paste", inLines, 20000L}, "20,000", std::min(stockUpTo, 20000L));
         PrintRow({L"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow({L"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }

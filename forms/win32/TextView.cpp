@@ -4,7 +4,12 @@
 #include <vssym32.h>
 
 TextView::TextView(HWND window)
-    : window_(window), layout_([this](char32_t codePoint) { return Measure(codePoint); }),
+    : window_(window),
+      layout_(
+          [this](char32_t codePoint) {
+              return MeasureMany({&codePoint, 1}).front();
+          },
+          [this](std::u32string_view codePoints) { return MeasureMany(codePoints); }),
       theme_(OpenThemeData(window, L"Edit"))
 {
 }
@@ -15,40 +20,76 @@ TextView::~TextView()
         CloseThemeData(theme_);
 }
 
-int TextView::Measure(char32_t codePoint) const
+namespace
 {
-    if (codePoint == U'\t')
-        return 8 * Measure(U' ');
-    wchar_t units[2];
-    int length = 1;
-    if (codePoint >= 0x10000)
+
+// The window's device context with the view's font in it.
+class FontContext
+{
+public:
+    FontContext(HWND window, HFONT font)
+        : window_(window), dc_(GetDC(window)),
+          previous_(SelectObject(dc_, font != nullptr ? font : GetStockObject(SYSTEM_FONT)))
     {
-        units[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-        units[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-        length = 2;
     }
-    else
-        units[0] = static_cast<wchar_t>(codePoint);
-    HDC dc = GetDC(window_);
-    const HGDIOBJ previous =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
+    ~FontContext()
+    {
+        SelectObject(dc_, previous_);
+        ReleaseDC(window_, dc_);
+    }
+    FontContext(const FontContext&) = delete;
+    FontContext& operator=(const FontContext&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+} // namespace
+
+// All in one call: GDI sets characters side by side, without kerning, so that the extent up
+// to each is the sum of the advances before it. A paste of 20,000 different ideographs is
+// measured once instead of 20,000 times. A tab is eight spaces wide.
+std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
+{
+    std::wstring units;
+    units.reserve(codePoints.size() + 1);
+    std::vector<std::size_t> ends;
+    ends.reserve(codePoints.size());
+    for (const char32_t codePoint : codePoints)
+    {
+        if (codePoint >= 0x10000)
+        {
+            units += static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+            units += static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+        else
+            units += static_cast<wchar_t>(codePoint == U'\t' ? U' ' : codePoint);
+        ends.push_back(units.size());
+    }
+    std::vector<int> extents(units.size());
     SIZE size{};
-    GetTextExtentPoint32W(dc, units, length, &size);
-    SelectObject(dc, previous);
-    ReleaseDC(window_, dc);
-    return size.cx;
+    const FontContext context(window_, font_);
+    GetTextExtentExPointW(context.Dc(), units.data(), static_cast<int>(units.size()), 0, nullptr,
+                          extents.data(), &size);
+    std::vector<int> advances(codePoints.size());
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+    {
+        advances[i] = extents[ends[i] - 1] - (i > 0 ? extents[ends[i - 1] - 1] : 0);
+        if (codePoints[i] == U'\t')
+            advances[i] *= 8;
+    }
+    return advances;
 }
 
 void TextView::FontChanged(HFONT font)
 {
     font_ = font;
-    HDC dc = GetDC(window_);
-    const HGDIOBJ previous =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window_, dc);
+    GetTextMetricsW(FontContext(window_, font_).Dc(), &metrics);
     rowHeight_ = std::max<int>(1, metrics.tmHeight);
     layout_.ClearAdvances();
     Resized();

@@ -45,7 +45,7 @@ private:
     // Room between the frame and the text, as the edit control leaves.
     static constexpr int TextMargin = 2;
 
-    int Measure(char32_t codePoint) const;
+    std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     void FontChanged(HFONT font);
     void Resized();
     std::size_t VisibleRows() const;

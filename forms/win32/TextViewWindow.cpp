@@ -124,8 +124,9 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             ReplaceSelection(inserted);
             return 0;
         }
-        Apply(selection_.Start(), selection_.End() - selection_.Start(), inserted);
-        selection_.Select(selection_.End(), selection_.End());
+        const std::size_t start = selection_.Start();
+        Apply(start, selection_.End() - start, inserted);
+        selection_.Select(start + inserted.size(), start + inserted.size());
         history_.Clear();
         undoRedoes_ = false;
         Edited();
