@@ -1,5 +1,7 @@
 #include "TextView.h"
 
+#include "ShapedRow.h"
+
 #include <algorithm>
 #include <vssym32.h>
 
@@ -195,11 +197,39 @@ void TextView::ScrollToCaret()
         ScrollTo(row - visible + 1);
 }
 
+std::u16string_view TextView::RowText(std::size_t row) const
+{
+    const TextRow& bounds = layout_.Row(row);
+    return std::u16string_view(Text()).substr(bounds.start, bounds.end - bounds.start);
+}
+
+int TextView::TabWidth() const
+{
+    return layout_.AdvanceOf(U'\t');
+}
+
 TextPosition TextView::PositionAt(int x, int y) const
 {
     const long row = static_cast<long>(topRow_) + (y < 0 ? -1 - (-y / rowHeight_) : y / rowHeight_);
     const long last = static_cast<long>(layout_.RowCount()) - 1;
-    return layout_.PositionAt(static_cast<std::size_t>(std::clamp(row, 0L, last)), x - TextMargin);
+    const auto at = static_cast<std::size_t>(std::clamp(row, 0L, last));
+    const std::u16string_view text = RowText(at);
+    if (!ShapedRow::Needed(text))
+        return layout_.PositionAt(at, x - TextMargin);
+    const FontContext context(window_, font_);
+    const ShapedRow shaped(context.Dc(), text, TabWidth());
+    const std::size_t index = layout_.Row(at).start + shaped.IndexAt(x - TextMargin);
+    return {index, index == layout_.Row(at).end && layout_.IsWrapped(at)};
+}
+
+int TextView::XOf(TextPosition position) const
+{
+    const std::size_t row = layout_.RowOf(position);
+    const std::u16string_view text = RowText(row);
+    if (!ShapedRow::Needed(text))
+        return layout_.XOf(position);
+    const FontContext context(window_, font_);
+    return ShapedRow(context.Dc(), text, TabWidth()).XOf(position.index - layout_.Row(row).start);
 }
 
 void TextView::SelectionChanged()
@@ -221,7 +251,7 @@ void TextView::PlaceCaret()
         SetCaretPos(-rowHeight_ * 4, -rowHeight_ * 4);
         return;
     }
-    SetCaretPos(TextMargin + layout_.XOf(caret) + CompositionWidth(compositionCaret_),
+    SetCaretPos(TextMargin + XOf(caret) + CompositionWidth(compositionCaret_),
                 static_cast<int>(row - topRow_) * rowHeight_);
 }
 
@@ -300,39 +330,49 @@ void TextView::PaintBorder()
     ReleaseDC(window_, dc);
 }
 
-// Each character stands where the layout put it: the same advances place the caret and
-// answer the mouse.
+// A row of characters set side by side stands where the layout put it: the same advances place
+// the caret and answer the mouse. A row that needs shaping is drawn, hit and measured shaped.
 void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
 {
     const TextRow& bounds = layout_.Row(row);
-    std::wstring shown(layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.start),
-                       layout_.Text().begin() + static_cast<std::ptrdiff_t>(bounds.end));
+    const std::u16string_view text = RowText(row);
+    const bool composing = !composition_.empty() && row == layout_.RowOf(selection_.Caret());
+    const bool hideSelection = (GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) == 0;
+    const bool showSelection = !selection_.Empty() && (focused || !hideSelection) && !composing;
+    const std::size_t start = std::max(selection_.Start(), bounds.start);
+    const std::size_t end = std::min(selection_.End(), bounds.end);
+    // The line break after the row, selected, shows as the rest of the row highlighted.
+    const bool breakSelected = showSelection && selection_.End() > bounds.end &&
+                               selection_.Start() <= bounds.end && !layout_.IsWrapped(row) &&
+                               row + 1 < layout_.RowCount();
+    RECT client;
+    GetClientRect(window_, &client);
+    if (!composing && ShapedRow::Needed(text))
+    {
+        const ShapedRow shaped(dc, text, TabWidth());
+        shaped.Draw(TextMargin, y, showSelection && start < end ? start - bounds.start : 0,
+                    showSelection && start < end ? end - bounds.start : 0);
+        const RECT rest{TextMargin + shaped.Width(), y, client.right, y + rowHeight_};
+        if (breakSelected)
+            FillRect(dc, &rest, GetSysColorBrush(COLOR_HIGHLIGHT));
+        return;
+    }
+    std::wstring shown(text.begin(), text.end());
     std::replace(shown.begin(), shown.end(), L'\t', L' ');
     std::vector<int> advances = layout_.RowAdvances(row);
-    if (!composition_.empty() && row == layout_.RowOf(selection_.Caret()))
+    if (composing)
         return PaintComposedRow(dc, row, y, std::move(shown), std::move(advances));
     const UINT length = static_cast<UINT>(shown.size());
     ExtTextOutW(dc, TextMargin, y, 0, nullptr, shown.data(), length, advances.data());
 
-    const bool hideSelection = (GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) == 0;
-    if (selection_.Empty() || (hideSelection && !focused))
-        return;
-    const std::size_t start = std::max(selection_.Start(), bounds.start);
-    const std::size_t end = std::min(selection_.End(), bounds.end);
-    const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
-                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
-    if (start >= end && !breakSelected)
+    if (!showSelection || (start >= end && !breakSelected))
         return;
     RECT selected{TextMargin + layout_.XOf({start, false}), y,
                   TextMargin + layout_.XOf({end, true}), y + rowHeight_};
     if (breakSelected)
-    {
-        RECT client;
-        GetClientRect(window_, &client);
         selected.right = client.right;
-    }
     FillRect(dc, &selected, GetSysColorBrush(COLOR_HIGHLIGHT));
-    const COLORREF text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     ExtTextOutW(dc, TextMargin, y, ETO_CLIPPED, &selected, shown.data(), length, advances.data());
-    SetTextColor(dc, text);
+    SetTextColor(dc, colour);
 }

@@ -49,6 +49,10 @@ private:
     void FontChanged(HFONT font);
     void Resized();
     std::size_t VisibleRows() const;
+    std::u16string_view RowText(std::size_t row) const;
+    int TabWidth() const;
+    // Where the caret at position stands, from the left of the text: shaped where the row needs.
+    int XOf(TextPosition position) const;
     void ScrollTo(std::size_t topRow);
     void Scrolled(WORD request);
     void ScrollToCaret();

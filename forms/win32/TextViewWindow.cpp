@@ -173,7 +173,7 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return -1;
         const TextPosition position{static_cast<std::size_t>(wParam)};
         const long row = static_cast<long>(layout_.RowOf(position)) - static_cast<long>(topRow_);
-        return MAKELRESULT(static_cast<short>(layout_.XOf(position) + TextMargin),
+        return MAKELRESULT(static_cast<short>(XOf(position) + TextMargin),
                            static_cast<short>(row * rowHeight_));
     }
     case EM_SCROLLCARET:
