@@ -48,6 +48,29 @@ TEST_F(Win32ReadOnlyView, ScrollsToTheEndOfFourMillionCharactersAndReadsThemBack
     EXPECT_EQ(form->Memo2->Text(), text);
 }
 
+// Arabic in the upper box runs right to left, its letters joined: the first stands right of
+// the last, and Latin before it stays on the left. A click on a letter, an edit and a click
+// again put the caret where the letter stands.
+TEST_F(Win32ReadOnlyView, ShapesRightToLeftTextAndAnswersTheMouseWhereItIsDrawn)
+{
+    const std::u16string arabic = u"\u0645\u0631\u062D\u0628\u0627";
+    WindowDriver::SetTextAsAssistiveTool(*form->Memo1, u"ab " + arabic);
+    const HWND upper = form->Memo1->NativeControl().edit;
+    const auto x = [upper](int index)
+    { return static_cast<short>(LOWORD(SendMessageW(upper, EM_POSFROMCHAR, index, 0))); };
+    EXPECT_LT(x(0), x(1));
+    EXPECT_GT(x(3), x(7));
+    EXPECT_GT(x(7), x(2));
+    for (const int index : {1, 4, 6})
+    {
+        WindowDriver::ClickCharacter(*form->Memo1, index, false);
+        EXPECT_EQ(form->Memo1->SelStart(), index);
+    }
+    WindowDriver::Type(u"\u0644");
+    EXPECT_EQ(form->Memo1->Text(), u"ab \u0645\u0631\u062D\u0644\u0628\u0627");
+    EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
+}
+
 TEST_F(Win32ReadOnlyView, PlacesTheCaretAndSelectsWordsWithTheMouse)
 {
     form->Memo2->SetText(u"\\x41\\x42 \\x43\\x44");
