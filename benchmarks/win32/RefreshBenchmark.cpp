@@ -250,7 +250,7 @@ int main()
     if (argc == 6 && std::wcscmp(argv[1], L"--case") == 0)
         return RunCase(argv[2], {argv[3], std::wcscmp(argv[4], L"lines") == 0,
                                  std::wcstol(argv[5], nullptr, 10)});
-    long stockUpTo = 100000;
+    long stockUpTo = 20000;
     if (argc == 3 && std::wcscmp(argv[1], L"--stock-up-to") == 0)
         stockUpTo = std::wcstol(argv[2], nullptr, 10);
 
@@ -262,15 +262,15 @@ int main()
     constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
     for (const wchar_t* kind : {L"end", L"middle"})
         for (const bool inLines : {true, false})
-            for (const long length : {100000L, 1000000L, 10000000L})
+            for (const long length : {10000L, 1000000L, 10000000L})
                 PrintRow({kind, inLines, length},
-                         length == 100000L    ? "100,000"
+                         length == 10000L     ? "10,000"
                          : length == 1000000L ? "1,000,000"
                                               : "10,000,000",
                          stockUpTo);
     for (const bool inLines : {true, false})
     {
-        PrintRow({L"paste", inLines, 20000L}, "20,000", std::min(stockUpTo, 20000L));
+        PrintRow({L"paste", inLines, 20000L}, "20,000", stockUpTo);
         PrintRow({L"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow({L"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
