@@ -124,6 +124,7 @@ void TextView::Select(std::size_t anchor, std::size_t caret)
     selection_.Select(std::min(anchor, size), std::min(caret, size));
     PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
+    NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::size_t TextView::VisibleRows() const
@@ -237,6 +238,8 @@ void TextView::SelectionChanged()
     ScrollToCaret();
     PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
+    // Screen readers follow the caret as the system caret moves; a selection they are told of.
+    NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TextView::PlaceCaret()

@@ -111,10 +111,13 @@ TEST_F(Win32ReadOnlyView, PlacesTheCaretAndSelectsWordsWithTheMouse)
 // their text, and the lower one telling when its text changes.
 std::vector<HWND> valueChanges;
 
-void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+std::vector<HWND> selectionChanges;
+
+void CALLBACK ValueChanged(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                           DWORD)
 {
     if (object == OBJID_CLIENT && child == CHILDID_SELF)
-        valueChanges.push_back(window);
+        (event == EVENT_OBJECT_VALUECHANGE ? valueChanges : selectionChanges).push_back(window);
 }
 
 struct Accessible
@@ -178,6 +181,9 @@ TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesWriteTheUpperAndAreToldOfCha
     const HWINEVENTHOOK hook =
         SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, ValueChanged,
                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK selectionHook =
+        SetWinEventHook(EVENT_OBJECT_TEXTSELECTIONCHANGED, EVENT_OBJECT_TEXTSELECTIONCHANGED,
+                        nullptr, ValueChanged, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     {
         const Accessible upper(form->Memo1->NativeControl().edit);
         const Accessible lower(Lower());
@@ -201,6 +207,10 @@ TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesWriteTheUpperAndAreToldOfCha
         // The upper box is an editable text that an assistive tool writes through its value,
         // an unpaired surrogate and all, and the lower box follows.
         EXPECT_FALSE(upper.State() & STATE_SYSTEM_READONLY);
+        selectionChanges.clear();
+        WindowDriver::PressKey(Key::Left, {.shift = true});
+        WindowDriver::Settle();
+        EXPECT_EQ(selectionChanges, std::vector<HWND>{form->Memo1->NativeControl().edit});
         EXPECT_EQ(upper.Value(), u"你好\r\nA");
         EXPECT_EQ(upper.SetValue(u"\xD800z"), S_OK);
         WindowDriver::Settle();
@@ -208,6 +218,7 @@ TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesWriteTheUpperAndAreToldOfCha
         EXPECT_EQ(form->Memo2->Text(), u"\\xEF\\xBF\\xBD\\x7A");
         EXPECT_EQ(lower.SetValue(u"x"), E_ACCESSDENIED);
     }
+    UnhookWinEvent(selectionHook);
     UnhookWinEvent(hook);
     CoUninitialize();
 }
