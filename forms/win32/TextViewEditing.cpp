@@ -175,7 +175,13 @@ bool TextView::EditingKeyPressed(WPARAM key, bool shift, bool control)
     if (key == VK_INSERT && shift && !control)
         Paste();
     else if (key == VK_DELETE && shift && !control)
-        Cut();
+    {
+        // With nothing selected, the character before the caret goes, as in the edit control.
+        if (selection_.Empty())
+            DeleteBackward();
+        else
+            Cut();
+    }
     else if (key == VK_DELETE && !shift)
     {
         if (!selection_.Empty())

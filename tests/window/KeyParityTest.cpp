@@ -134,6 +134,7 @@ std::vector<Row> Rows()
          true},
         {"Ctrl+Insert copies", Box::Upper, 9, 5, {Chord(Key::Insert, Control)}},
         {"Shift+Delete cuts", Box::Upper, 9, 5, {Chord(Key::Delete, Shift)}},
+        {"Shift+Delete with nothing selected", Box::Upper, 11, 0, {Chord(Key::Delete, Shift)}},
         {"typing over a selection", Box::Upper, 9, 5, {u"x"}},
         {"Ctrl+Z",
          Box::Upper,
