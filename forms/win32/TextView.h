@@ -15,7 +15,8 @@
 #include <vector>
 #include <windows.h>
 
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <imm.h>
 #include <uxtheme.h>
 
 class TextView
@@ -92,6 +93,7 @@ private:
     // commits, and the text itself changes only then.
     LRESULT InputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CompositionChanged(LPARAM parts);
+    LRESULT CharacterPositionAsked(IMECHARPOSITION& position) const;
     void PlaceInputMethod() const;
     void EndComposition();
     std::vector<int> CompositionAdvances() const;

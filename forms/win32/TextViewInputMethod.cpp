@@ -55,6 +55,10 @@ LRESULT TextView::InputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_IME_COMPOSITION:
         CompositionChanged(lParam);
         return 0;
+    case WM_IME_REQUEST:
+        if (wParam == IMR_QUERYCHARPOSITION)
+            return CharacterPositionAsked(*reinterpret_cast<IMECHARPOSITION*>(lParam));
+        return DefWindowProcW(window_, message, wParam, lParam);
     default:
         composition_.clear();
         PlaceCaret();
@@ -85,6 +89,24 @@ void TextView::CompositionChanged(LPARAM parts)
     PlaceCaret();
     PlaceInputMethod();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+// Where a character of the composition stands on the screen, for an input method that places
+// its windows itself.
+LRESULT TextView::CharacterPositionAsked(IMECHARPOSITION& position) const
+{
+    if (position.dwSize < sizeof position)
+        return FALSE;
+    POINT caret{};
+    GetCaretPos(&caret);
+    POINT at{caret.x - CompositionWidth(compositionCaret_) + CompositionWidth(position.dwCharPos),
+             caret.y};
+    ClientToScreen(window_, &at);
+    position.pt = at;
+    position.cLineHeight = static_cast<UINT>(rowHeight_);
+    GetClientRect(window_, &position.rcDocument);
+    MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&position.rcDocument), 2);
+    return TRUE;
 }
 
 void TextView::EndComposition()

@@ -276,6 +276,7 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_ENDCOMPOSITION:
+    case WM_IME_REQUEST:
         if (Editable())
             return InputMethodMessage(message, wParam, lParam);
         break;

@@ -56,6 +56,20 @@ TEST(Win32InputMethod, ComposingChangesNothingAndTheCommitRefreshesOnce)
     EXPECT_EQ(candidates.dwStyle, static_cast<DWORD>(CFS_CANDIDATEPOS));
     EXPECT_EQ(candidates.ptCurrentPos.x, during.x);
     EXPECT_GT(candidates.ptCurrentPos.y, during.y);
+    // An input method asking where a composed character stands is told, in screen points.
+    for (const auto& [index, client] : {std::pair{0, before}, std::pair{2, during}})
+    {
+        IMECHARPOSITION position{};
+        position.dwSize = sizeof position;
+        position.dwCharPos = static_cast<DWORD>(index);
+        ASSERT_TRUE(SendMessageW(edit, WM_IME_REQUEST, IMR_QUERYCHARPOSITION,
+                                 reinterpret_cast<LPARAM>(&position)));
+        POINT screen = client;
+        ClientToScreen(edit, &screen);
+        EXPECT_EQ(position.pt.x, screen.x);
+        EXPECT_EQ(position.pt.y, screen.y);
+        EXPECT_GT(position.cLineHeight, 0u);
+    }
 
     ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
     WindowDriver::Settle();
