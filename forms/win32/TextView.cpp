@@ -93,15 +93,33 @@ void TextView::FontChanged(HFONT font)
     TEXTMETRICW metrics{};
     GetTextMetricsW(FontContext(window_, font_).Dc(), &metrics);
     rowHeight_ = std::max<int>(1, metrics.tmHeight);
+    TakeEditControlsInset();
     layout_.ClearAdvances();
     Resized();
+}
+
+// The edit control chooses its margins by rules of its own for each font (EC_USEFONTINFO), and
+// they differ between versions of the system: one is asked.
+void TextView::TakeEditControlsInset()
+{
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 200,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (edit == nullptr)
+        return;
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    RECT text{};
+    RECT client{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    GetClientRect(edit, &client);
+    DestroyWindow(edit);
+    inset_ = {text.left, text.top, client.right - text.right, 0};
 }
 
 void TextView::Resized()
 {
     RECT client;
     GetClientRect(window_, &client);
-    layout_.SetWidth(std::max<int>(0, client.right - 2 * TextMargin));
+    layout_.SetWidth(std::max<int>(0, client.right - inset_.left - inset_.right));
     ScrollTo(topRow_);
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -131,7 +149,7 @@ std::size_t TextView::VisibleRows() const
 {
     RECT client;
     GetClientRect(window_, &client);
-    return static_cast<std::size_t>(std::max<LONG>(1, client.bottom / rowHeight_));
+    return static_cast<std::size_t>(std::max<LONG>(1, (client.bottom - inset_.top) / rowHeight_));
 }
 
 // The bar counts rows; it stays in sight, disabled, while everything fits.
@@ -211,15 +229,16 @@ int TextView::TabWidth() const
 
 TextPosition TextView::PositionAt(int x, int y) const
 {
+    y -= inset_.top;
     const long row = static_cast<long>(topRow_) + (y < 0 ? -1 - (-y / rowHeight_) : y / rowHeight_);
     const long last = static_cast<long>(layout_.RowCount()) - 1;
     const auto at = static_cast<std::size_t>(std::clamp(row, 0L, last));
     const std::u16string_view text = RowText(at);
     if (!ShapedRow::Needed(text))
-        return layout_.PositionAt(at, x - TextMargin);
+        return layout_.PositionAt(at, x - inset_.left);
     const FontContext context(window_, font_);
     const ShapedRow shaped(context.Dc(), text, TabWidth());
-    const std::size_t index = layout_.Row(at).start + shaped.IndexAt(x - TextMargin);
+    const std::size_t index = layout_.Row(at).start + shaped.IndexAt(x - inset_.left);
     return {index, index == layout_.Row(at).end && layout_.IsWrapped(at)};
 }
 
@@ -254,8 +273,7 @@ void TextView::PlaceCaret()
         SetCaretPos(-rowHeight_ * 4, -rowHeight_ * 4);
         return;
     }
-    SetCaretPos(TextMargin + XOf(caret) + CompositionWidth(compositionCaret_),
-                static_cast<int>(row - topRow_) * rowHeight_);
+    SetCaretPos(inset_.left + XOf(caret) + CompositionWidth(compositionCaret_), RowY(row));
 }
 
 namespace
@@ -306,7 +324,7 @@ void TextView::Paint()
     const bool focused = GetFocus() == window_;
     for (std::size_t row = topRow_; row < layout_.RowCount(); ++row)
     {
-        const int y = static_cast<int>(row - topRow_) * rowHeight_;
+        const int y = RowY(row);
         if (y >= dirty.bottom)
             break;
         if (y + rowHeight_ > dirty.top)
@@ -353,9 +371,9 @@ void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
     if (!composing && ShapedRow::Needed(text))
     {
         const ShapedRow shaped(dc, text, TabWidth());
-        shaped.Draw(TextMargin, y, showSelection && start < end ? start - bounds.start : 0,
+        shaped.Draw(inset_.left, y, showSelection && start < end ? start - bounds.start : 0,
                     showSelection && start < end ? end - bounds.start : 0);
-        const RECT rest{TextMargin + shaped.Width(), y, client.right, y + rowHeight_};
+        const RECT rest{inset_.left + shaped.Width(), y, client.right, y + rowHeight_};
         if (breakSelected)
             FillRect(dc, &rest, GetSysColorBrush(COLOR_HIGHLIGHT));
         return;
@@ -366,16 +384,16 @@ void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
     if (composing)
         return PaintComposedRow(dc, row, y, std::move(shown), std::move(advances));
     const UINT length = static_cast<UINT>(shown.size());
-    ExtTextOutW(dc, TextMargin, y, 0, nullptr, shown.data(), length, advances.data());
+    ExtTextOutW(dc, inset_.left, y, 0, nullptr, shown.data(), length, advances.data());
 
     if (!showSelection || (start >= end && !breakSelected))
         return;
-    RECT selected{TextMargin + layout_.XOf({start, false}), y,
-                  TextMargin + layout_.XOf({end, true}), y + rowHeight_};
+    RECT selected{inset_.left + layout_.XOf({start, false}), y,
+                  inset_.left + layout_.XOf({end, true}), y + rowHeight_};
     if (breakSelected)
         selected.right = client.right;
     FillRect(dc, &selected, GetSysColorBrush(COLOR_HIGHLIGHT));
     const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    ExtTextOutW(dc, TextMargin, y, ETO_CLIPPED, &selected, shown.data(), length, advances.data());
+    ExtTextOutW(dc, inset_.left, y, ETO_CLIPPED, &selected, shown.data(), length, advances.data());
     SetTextColor(dc, colour);
 }

@@ -43,8 +43,12 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    // Room between the frame and the text, as the edit control leaves.
-    static constexpr int TextMargin = 2;
+    // Room between the frame and the text: the edit control's for the font.
+    void TakeEditControlsInset();
+    int RowY(std::size_t row) const
+    {
+        return inset_.top + (static_cast<int>(row) - static_cast<int>(topRow_)) * rowHeight_;
+    }
 
     std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     void FontChanged(HFONT font);
@@ -112,6 +116,8 @@ private:
     HFONT font_ = nullptr;
     HTHEME theme_ = nullptr;
     int rowHeight_ = 1;
+    // left, top and right: the room the edit control leaves around its text.
+    RECT inset_{2, 0, 2, 0};
     std::size_t topRow_ = 0;
     bool dragging_ = false;
 

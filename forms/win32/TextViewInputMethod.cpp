@@ -174,10 +174,10 @@ void TextView::PaintComposedRow(HDC dc, std::size_t row, int y, std::wstring sho
     shown.insert(at, reinterpret_cast<const wchar_t*>(composition_.data()), composition_.size());
     advances.insert(advances.begin() + static_cast<std::ptrdiff_t>(at), composed.begin(),
                     composed.end());
-    ExtTextOutW(dc, TextMargin, y, 0, nullptr, shown.data(), static_cast<UINT>(shown.size()),
+    ExtTextOutW(dc, inset_.left, y, 0, nullptr, shown.data(), static_cast<UINT>(shown.size()),
                 advances.data());
     const int left =
-        TextMargin +
+        inset_.left +
         std::accumulate(advances.begin(), advances.begin() + static_cast<std::ptrdiff_t>(at), 0);
     const int right = left + std::accumulate(composed.begin(), composed.end(), 0);
     RECT underline{left, y + rowHeight_ - 1, right, y + rowHeight_};

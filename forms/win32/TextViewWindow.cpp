@@ -173,8 +173,8 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return -1;
         const TextPosition position{static_cast<std::size_t>(wParam)};
         const long row = static_cast<long>(layout_.RowOf(position)) - static_cast<long>(topRow_);
-        return MAKELRESULT(static_cast<short>(XOf(position) + TextMargin),
-                           static_cast<short>(row * rowHeight_));
+        return MAKELRESULT(static_cast<short>(XOf(position) + inset_.left),
+                           static_cast<short>(inset_.top + row * rowHeight_));
     }
     case EM_SCROLLCARET:
         ScrollToCaret();
