@@ -6,9 +6,6 @@
 namespace
 {
 
-// Enough to take back any session's work; the oldest go first beyond it.
-constexpr std::size_t MaximumActions = 1000;
-
 // A surrogate pair counts as one character; an unpaired surrogate as one of its own.
 std::size_t CharacterCount(const std::u16string& text)
 {
@@ -90,7 +87,7 @@ void EditHistory::Close()
     if (!typing || !lastIsTyping_ || !JoinLast(current_.front()))
     {
         done_.push_back(std::move(current_));
-        if (done_.size() > MaximumActions)
+        if (done_.size() > maximumActions_)
             done_.erase(done_.begin());
     }
     lastIsTyping_ = typing;

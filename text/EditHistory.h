@@ -27,6 +27,10 @@ using EditGroup = std::vector<TextEdit>;
 class EditHistory
 {
 public:
+    // Enough to take back any session's work; the oldest go first beyond it. A box that undoes
+    // only its last action keeps only that.
+    explicit EditHistory(std::size_t maximumActions = 1000) : maximumActions_(maximumActions) {}
+
     // The edits of one user action undo together; typing a word, and deleting one character
     // after another, join the action before.
     // Without the memory to remember an action, the history is forgotten, and the edit, made
@@ -50,6 +54,7 @@ private:
     bool JoinLast(const TextEdit& edit);
     void Close();
 
+    std::size_t maximumActions_;
     std::vector<EditGroup> done_;
     std::vector<EditGroup> undone_;
     EditGroup current_;

@@ -121,7 +121,8 @@ private:
     std::size_t topRow_ = 0;
     bool dragging_ = false;
 
-    EditHistory history_;
+    // The edit control's undo reaches only the last action.
+    EditHistory history_{1};
     // Whether the last undo took the last action back, so that the next puts it back.
     bool undoRedoes_ = false;
     // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half

@@ -110,3 +110,13 @@ TEST(EditHistory, KeepsSurrogatesAsTheyWere)
 }
 
 } // namespace
+
+TEST(EditHistory, KeepsNoMoreActionsThanItIsAskedTo)
+{
+    EditHistory history(1);
+    Act(history, {{TextEdit::Insertion, 0, u"first"}});
+    Type(history, 5, u"ab");
+    EXPECT_EQ(Describe(history.Undo()), "-5:ab ");
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(Describe(history.Redo()), "+5:ab ");
+}
