@@ -307,10 +307,11 @@ void TextView::Paint()
     const RECT& dirty = scope.Dirty();
     RECT client;
     GetClientRect(window_, &client);
-    // The parent chooses the colours, as it does for a read-only edit control.
-    HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window_), WM_CTLCOLORSTATIC,
-                                                              reinterpret_cast<WPARAM>(dc),
-                                                              reinterpret_cast<LPARAM>(window_)));
+    // The parent chooses the colours, as it does for an edit control: asked as for a read-only
+    // one or an editable one.
+    HBRUSH background = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(window_), Editable() ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                     reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
     if (background == nullptr)
     {
         background = GetSysColorBrush(COLOR_WINDOW);
@@ -344,7 +345,7 @@ void TextView::PaintBorder()
     InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
     HDC dc = GetWindowDC(window_);
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
-    const int state = GetFocus() == window_ ? ETS_FOCUSED : ETS_READONLY;
+    const int state = GetFocus() == window_ ? ETS_FOCUSED : Editable() ? ETS_NORMAL : ETS_READONLY;
     if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state))
         DrawThemeParentBackground(window_, dc, &outer);
     DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &outer, nullptr);

@@ -71,7 +71,6 @@ private:
 
     bool KeyPressed(WPARAM key);
     void CharacterTyped(wchar_t character);
-    void CaretKeyPressed(CaretKey key);
 
     // The user's edits, each one action to undo: the selection or [start, start + removed)
     // gives way to inserted, and the caret follows what was inserted.
