@@ -7,6 +7,7 @@
 #include "GObjectPtr.h"
 #include "PangoWords.h"
 #include "text/EditHistory.h"
+#include "text/TextEditing.h"
 #include "text/TextLayout.h"
 #include "text/TextSelection.h"
 
@@ -120,9 +121,7 @@ private:
     // gives way to inserted, and the caret follows what was inserted.
     void ReplaceSelection(std::u16string_view inserted);
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // Applies an edit without recording it, moving the selection along; Edited then tells
-    // everyone who follows the text.
-    void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // After an edit: everyone who follows the text is told.
     void Edited();
     void Restore(const EditGroup& edits);
     bool EditingKeyPressed(const GdkEventKey& event);
@@ -175,6 +174,8 @@ private:
     TMemo* owner_ = nullptr;
     bool wantTabs_ = false;
     EditHistory history_;
+    TextEditing editing_{layout_, selection_, history_,
+                         [this](const TextChange& change) { TellOfChange(change); }};
     GObjectPtr<GtkIMContext> inputMethod_;
     std::string preedit_;
     std::unique_ptr<PangoAttrList, PangoAttrListUnref> preeditAttributes_;

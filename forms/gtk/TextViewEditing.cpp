@@ -47,13 +47,6 @@ void TextView::Detach()
     owner_ = nullptr;
 }
 
-void TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
-{
-    const TextChange change = layout_.Replace(start, removed, inserted);
-    selection_.Follow(change);
-    TellOfChange(change);
-}
-
 void TextView::Edited()
 {
     ConfigureAdjustment();
@@ -64,16 +57,8 @@ void TextView::Edited()
 
 void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    start = std::min(start, Text().size());
-    removed = std::min(removed, Text().size() - start);
-    if (removed == 0 && inserted.empty())
-        return;
-    const std::u16string removedText = Text().substr(start, removed);
-    const std::size_t position = layout_.CharactersBefore(start);
-    Apply(start, removed, inserted);
-    selection_.Select(start + inserted.size(), start + inserted.size());
-    history_.RecordReplacement(position, removedText, inserted);
-    Edited();
+    if (editing_.Replace(start, removed, inserted))
+        Edited();
 }
 
 void TextView::ReplaceSelection(std::u16string_view inserted)
@@ -83,25 +68,11 @@ void TextView::ReplaceSelection(std::u16string_view inserted)
 
 void TextView::Restore(const EditGroup& edits)
 {
-    if (edits.empty())
-        return;
-    std::size_t caret = 0;
-    for (const TextEdit& edit : edits)
+    if (const std::optional<TextRow> restored = editing_.Restore(edits))
     {
-        const std::size_t start = layout_.UnitsOfCharacters(edit.position);
-        if (edit.kind == TextEdit::Insertion)
-        {
-            Apply(start, 0, edit.text);
-            caret = start + edit.text.size();
-        }
-        else
-        {
-            Apply(start, edit.text.size(), {});
-            caret = start;
-        }
+        selection_.Select(restored->end, restored->end);
+        Edited();
     }
-    selection_.Select(caret, caret);
-    Edited();
 }
 
 void TextView::EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted)
@@ -110,7 +81,7 @@ void TextView::EditAsTool(std::size_t start, std::size_t removed, std::u16string
     removed = std::min(removed, Text().size() - start);
     if (removed == 0 && inserted.empty())
         return;
-    Apply(start, removed, inserted);
+    editing_.Apply(start, removed, inserted);
     history_.Clear();
     Edited();
 }

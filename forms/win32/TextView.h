@@ -7,6 +7,7 @@
 // mouse, and composes with the input method in place. ES_READONLY makes it read-only.
 
 #include "text/EditHistory.h"
+#include "text/TextEditing.h"
 #include "text/TextLayout.h"
 #include "text/TextSelection.h"
 
@@ -76,8 +77,6 @@ private:
     // gives way to inserted, and the caret follows what was inserted.
     void ReplaceSelection(std::u16string_view inserted);
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // Applies an edit without recording it, moving the selection along.
-    void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // After an edit: the caret in sight, and everyone who follows the text told.
     void Edited();
     void TellOfChange();
@@ -122,6 +121,7 @@ private:
 
     // The edit control's undo reaches only the last action.
     EditHistory history_{1};
+    TextEditing editing_{layout_, selection_, history_};
     // Whether the last undo took the last action back, so that the next puts it back.
     bool undoRedoes_ = false;
     // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half

@@ -6,11 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-void TextView::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
-{
-    selection_.Follow(layout_.Replace(start, removed, inserted));
-}
-
 void TextView::Edited()
 {
     ScrollTo(topRow_);
@@ -28,15 +23,8 @@ void TextView::TellOfChange()
 
 void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    start = std::min(start, Text().size());
-    removed = std::min(removed, Text().size() - start);
-    if (removed == 0 && inserted.empty())
+    if (!editing_.Replace(start, removed, inserted))
         return;
-    const std::u16string removedText = Text().substr(start, removed);
-    const std::size_t position = layout_.CharactersBefore(start);
-    Apply(start, removed, inserted);
-    selection_.Select(start + inserted.size(), start + inserted.size());
-    history_.RecordReplacement(position, removedText, inserted);
     undoRedoes_ = false;
     Edited();
 }
@@ -46,22 +34,14 @@ void TextView::ReplaceSelection(std::u16string_view inserted)
     Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
 }
 
+// What an undo puts back stands selected, as in the edit control.
 void TextView::Restore(const EditGroup& edits)
 {
-    if (edits.empty())
-        return;
-    std::size_t caret = 0;
-    for (const TextEdit& edit : edits)
+    if (const std::optional<TextRow> restored = editing_.Restore(edits))
     {
-        const std::size_t start = layout_.UnitsOfCharacters(edit.position);
-        const bool inserts = edit.kind == TextEdit::Insertion;
-        Apply(start, inserts ? 0 : edit.text.size(), inserts ? edit.text : std::u16string_view());
-        caret = inserts ? start + edit.text.size() : start;
+        selection_.Select(restored->start, restored->end);
+        Edited();
     }
-    // What an undo puts back stands selected, as in the edit control.
-    const TextEdit& last = edits.back();
-    selection_.Select(last.kind == TextEdit::Insertion ? caret - last.text.size() : caret, caret);
-    Edited();
 }
 
 void TextView::Undo()

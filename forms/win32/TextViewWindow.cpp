@@ -125,7 +125,7 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const std::size_t start = selection_.Start();
-        Apply(start, selection_.End() - start, inserted);
+        editing_.Apply(start, selection_.End() - start, inserted);
         selection_.Select(start + inserted.size(), start + inserted.size());
         history_.Clear();
         undoRedoes_ = false;

@@ -1,0 +1,42 @@
+#include "TextEditing.h"
+
+#include <algorithm>
+
+void TextEditing::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    const TextChange change = layout_.Replace(start, removed, inserted);
+    selection_.Follow(change);
+    if (changed_)
+        changed_(change);
+}
+
+bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    const std::u16string& text = layout_.Text();
+    start = std::min(start, text.size());
+    removed = std::min(removed, text.size() - start);
+    if (removed == 0 && inserted.empty())
+        return false;
+    const std::u16string removedText = text.substr(start, removed);
+    const std::size_t position = layout_.CharactersBefore(start);
+    Apply(start, removed, inserted);
+    selection_.Select(start + inserted.size(), start + inserted.size());
+    history_.RecordReplacement(position, removedText, inserted);
+    return true;
+}
+
+std::optional<TextRow> TextEditing::Restore(const EditGroup& edits)
+{
+    if (edits.empty())
+        return std::nullopt;
+    TextRow last;
+    for (const TextEdit& edit : edits)
+    {
+        const std::size_t start = layout_.UnitsOfCharacters(edit.position);
+        const bool inserts = edit.kind == TextEdit::Insertion;
+        Apply(start, inserts ? 0 : edit.text.size(),
+              inserts ? std::u16string_view(edit.text) : u"");
+        last = {start, inserts ? start + edit.text.size() : start};
+    }
+    return last;
+}

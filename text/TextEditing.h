@@ -1,0 +1,43 @@
+#pragma once
+
+// The editing commands of a text box, over its layout, selection and undo history: what every
+// backend's view does alike when the user edits. Portable; the view draws and tells.
+
+#include "EditHistory.h"
+#include "TextLayout.h"
+#include "TextSelection.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+class TextEditing
+{
+public:
+    // Hears of every change made to the text, one edit at a time.
+    using Listener = std::function<void(const TextChange&)>;
+
+    TextEditing(TextLayout& layout, TextSelection& selection, EditHistory& history,
+                Listener changed = {})
+        : layout_(layout), selection_(selection), history_(history), changed_(std::move(changed))
+    {
+    }
+
+    // An edit that is not recorded: [start, start + removed) gives way to inserted, and the
+    // selection moves along.
+    void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // The user's edit, recorded as one action, clamped to the text; the caret goes after what
+    // was inserted. False when it changes nothing.
+    bool Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // Applies what an undo or a redo gives back; the span that its last edit put back (empty
+    // after a deletion), for the view to place the caret; nothing when there was nothing to do.
+    std::optional<TextRow> Restore(const EditGroup& edits);
+
+private:
+    TextLayout& layout_;
+    TextSelection& selection_;
+    EditHistory& history_;
+    Listener changed_;
+};
