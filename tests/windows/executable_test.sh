@@ -13,7 +13,7 @@ check "32-bit x86" "pei-i386" "$(sed -n 's/.*file format //p' <<<"$headers")"
 check "large-address-aware" "large address aware" "$(grep -o 'large address aware' <<<"$headers")"
 check "no time stamp" "Thu Jan  1 00:00:00 1970" "$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")"
 check "GUI subsystem" "00000002 (Windows GUI)" "$(sed -n 's/^Subsystem[[:space:]]*//p' <<<"$headers" | tr -s '\t ' ' ')"
-check "system DLLs only" "COMCTL32.DLL GDI32.dll KERNEL32.dll msvcrt.dll OLEACC.dll OLEAUT32.dll USER32.dll UxTheme.dll" \
+check "system DLLs only" "COMCTL32.DLL GDI32.dll IMM32.DLL KERNEL32.dll msvcrt.dll OLEACC.dll OLEAUT32.dll USER32.dll USP10.dll UxTheme.dll" \
   "$(sed -n 's/.*DLL Name: //p' <<<"$headers" | sort -f | tr '\n' ' ' | sed 's/ $//')"
 # It keeps nothing of its own: no registry key, environment variable or command line is read.
 # (The C runtime's start-up takes the arguments for main, which ignores them.)
