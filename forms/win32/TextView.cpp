@@ -130,7 +130,6 @@ void TextView::SetText(std::u16string text)
         return;
     selection_.Reset();
     history_.Clear();
-    undoRedoes_ = false;
     ScrollTo(topRow_);
     InvalidateRect(window_, nullptr, TRUE);
     TellOfChange();

@@ -83,9 +83,9 @@ private:
     void Restore(const EditGroup& edits);
     // As the edit control's: undo takes back the last action, and once more puts it back.
     void Undo();
-    bool CanUndo() const { return undoRedoes_ ? history_.CanRedo() : history_.CanUndo(); }
+    bool CanUndo() const { return history_.CanUndo() || history_.CanRedo(); }
     bool EditingKeyPressed(WPARAM key, bool shift, bool control);
-    void EditingCharacterTyped(wchar_t character);
+    void EditingCharacterTyped(wchar_t character, bool control);
     void DeleteBackward();
     void Cut();
     void Paste();
@@ -122,8 +122,6 @@ private:
     // The edit control's undo reaches only the last action.
     EditHistory history_{1};
     TextEditing editing_{layout_, selection_, history_};
-    // Whether the last undo took the last action back, so that the next puts it back.
-    bool undoRedoes_ = false;
     // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half
     // waits for the second, and both go in as one.
     wchar_t pendingHighSurrogate_ = L'\0';

@@ -23,10 +23,8 @@ void TextView::TellOfChange()
 
 void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    if (!editing_.Replace(start, removed, inserted))
-        return;
-    undoRedoes_ = false;
-    Edited();
+    if (editing_.Replace(start, removed, inserted))
+        Edited();
 }
 
 void TextView::ReplaceSelection(std::u16string_view inserted)
@@ -44,16 +42,10 @@ void TextView::Restore(const EditGroup& edits)
     }
 }
 
+// The history holds one action: once taken back, it is there to redo until the next edit.
 void TextView::Undo()
 {
-    if (undoRedoes_)
-    {
-        undoRedoes_ = false;
-        return Restore(history_.Redo());
-    }
-    const EditGroup undo = history_.Undo();
-    undoRedoes_ = !undo.empty();
-    Restore(undo);
+    Restore(history_.CanRedo() ? history_.Redo() : history_.Undo());
 }
 
 void TextView::DeleteBackward()
@@ -187,7 +179,7 @@ bool TextView::EditingKeyPressed(WPARAM key, bool shift, bool control)
 // The characters the edit control takes to edit: text, Backspace, the line break of Enter and
 // its chords, and the control characters of Ctrl+X, Ctrl+V and Ctrl+Z. Ctrl+Backspace is DEL,
 // which goes in as any character.
-void TextView::EditingCharacterTyped(wchar_t character)
+void TextView::EditingCharacterTyped(wchar_t character, bool control)
 {
     const wchar_t high = std::exchange(pendingHighSurrogate_, L'\0');
     if (IS_HIGH_SURROGATE(character))
@@ -208,7 +200,7 @@ void TextView::EditingCharacterTyped(wchar_t character)
     {
     case L'\b':
         // With Ctrl held, the edit control takes nothing.
-        if ((GetKeyState(VK_CONTROL) & 0x8000) == 0)
+        if (!control)
             DeleteBackward();
         return;
     case L'\r':

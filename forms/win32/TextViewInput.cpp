@@ -43,7 +43,8 @@ std::optional<CaretKey> CaretKeyOf(WPARAM key)
 bool TextView::KeyPressed(WPARAM key)
 {
     const bool control = Pressed(VK_CONTROL);
-    if (Editable() && EditingKeyPressed(key, Pressed(VK_SHIFT), control))
+    const bool shift = Pressed(VK_SHIFT);
+    if (Editable() && EditingKeyPressed(key, shift, control))
         return true;
     if (control && key == 'A')
         selection_.SelectAll(layout_);
@@ -53,7 +54,7 @@ bool TextView::KeyPressed(WPARAM key)
         return true;
     }
     else if (const std::optional<CaretKey> caretKey = CaretKeyOf(key))
-        selection_.Press(layout_, *caretKey, Pressed(VK_SHIFT), control,
+        selection_.Press(layout_, *caretKey, shift, control,
                          static_cast<long>(std::max<std::size_t>(1, VisibleRows() - 1)));
     else
         return false;
@@ -66,7 +67,7 @@ bool TextView::KeyPressed(WPARAM key)
 void TextView::CharacterTyped(wchar_t character)
 {
     if (Editable())
-        return EditingCharacterTyped(character);
+        return EditingCharacterTyped(character, Pressed(VK_CONTROL));
     if (character != L'\r' && character != L'\n')
         return;
     selection_.RowStart(layout_, false);

@@ -128,7 +128,6 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         editing_.Apply(start, selection_.End() - start, inserted);
         selection_.Select(start + inserted.size(), start + inserted.size());
         history_.Clear();
-        undoRedoes_ = false;
         Edited();
         return 0;
     }
@@ -142,7 +141,6 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return CanUndo();
     case EM_EMPTYUNDOBUFFER:
         history_.Clear();
-        undoRedoes_ = false;
         return 0;
     case WM_COPY:
         Copy();
