@@ -1,20 +1,16 @@
 #include "EditHistory.h"
 
+#include "Surrogates.h"
+
 #include <algorithm>
 #include <new>
 
 namespace
 {
 
-// A surrogate pair counts as one character; an unpaired surrogate as one of its own.
 std::size_t CharacterCount(const std::u16string& text)
 {
-    std::size_t pairs = 0;
-    for (std::size_t i = 1; i < text.size(); ++i)
-        if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 &&
-            text[i - 1] <= 0xDBFF)
-            ++pairs;
-    return text.size() - pairs;
+    return text.size() - SurrogatePairs(text);
 }
 
 bool IsBlank(char16_t unit)

@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include "Surrogates.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -26,28 +28,6 @@ std::size_t LineBreakLength(std::u16string_view text, std::size_t index)
 bool IsSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\u3000';
-}
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-std::size_t SurrogatePairs(std::u16string_view text)
-{
-    std::size_t pairs = 0;
-    for (std::size_t index = 0; index + 1 < text.size(); ++index)
-        if (IsHighSurrogate(text[index]) && IsLowSurrogate(text[index + 1]))
-        {
-            ++pairs;
-            ++index;
-        }
-    return pairs;
 }
 
 // Compared a block at a time, at the speed of memory: a keystroke compares every unit of
@@ -122,10 +102,9 @@ void GlyphAdvances::Learn(std::u16string_view text)
             if (ascii_[codePoint] >= 0)
                 continue;
         }
-        else if (IsHighSurrogate(text[index]) && index + 1 < text.size() &&
-                 IsLowSurrogate(text[index + 1]))
+        else if (PairAt(text, index))
         {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+            codePoint = CodePointOfPair(text[index], text[index + 1]);
             ++index;
         }
         if (codePoint >= ascii_.size() && others_.contains(codePoint))
@@ -364,11 +343,10 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
             return advance - x % advance;
         return advance;
     }
-    if (IsHighSurrogate(c) && index + 1 < text_.size() && IsLowSurrogate(text_[index + 1]))
+    if (PairAt(text_, index))
     {
         length = 2;
-        return advances_.Of(0x10000 + ((char32_t(c) - 0xD800) << 10) +
-                            (char32_t(text_[index + 1]) - 0xDC00));
+        return advances_.Of(CodePointOfPair(c, text_[index + 1]));
     }
     return advances_.Of(c);
 }

@@ -1,5 +1,7 @@
 #include "TextSelection.h"
 
+#include "Surrogates.h"
+
 #include <algorithm>
 
 namespace
@@ -182,9 +184,7 @@ std::size_t TextSelection::NextStep(const TextLayout& layout, std::size_t index)
     const std::u16string& text = layout.Text();
     if (steps_ == CaretSteps::Characters || index >= text.size() || text[index] == u'\r')
         return layout.NextBoundary(index);
-    const bool pair = index + 1 < text.size() && text[index] >= 0xD800 && text[index] <= 0xDBFF &&
-                      text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
-    return index + (pair ? 2 : 1);
+    return index + (PairAt(text, index) ? 2 : 1);
 }
 
 std::size_t TextSelection::PreviousStep(const TextLayout& layout, std::size_t index) const
@@ -192,7 +192,5 @@ std::size_t TextSelection::PreviousStep(const TextLayout& layout, std::size_t in
     const std::u16string& text = layout.Text();
     if (steps_ == CaretSteps::Characters || index == 0 || text[index - 1] == u'\n')
         return layout.PreviousBoundary(index);
-    const bool pair = index >= 2 && text[index - 1] >= 0xDC00 && text[index - 1] <= 0xDFFF &&
-                      text[index - 2] >= 0xD800 && text[index - 2] <= 0xDBFF;
-    return index - (pair ? 2 : 1);
+    return index - (index >= 2 && PairAt(text, index - 2) ? 2 : 1);
 }

@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "PangoWords.h"
 #include "TextView.h"
+#include "text/Surrogates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,22 +24,12 @@ PangoAttrList* PlainAdvances()
     return attributes;
 }
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // The bytes that DisplayUtf8 makes of the code unit at index, and of the pair it starts.
 std::size_t DisplayBytes(std::u16string_view text, std::size_t index, std::size_t& units)
 {
     const char16_t c = text[index];
     units = 1;
-    if (IsHighSurrogate(c) && index + 1 < text.size() && IsLowSurrogate(text[index + 1]))
+    if (PairAt(text, index))
     {
         units = 2;
         return 4;

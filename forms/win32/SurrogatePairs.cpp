@@ -1,17 +1,9 @@
 #include "SurrogatePairs.h"
 
+#include "text/Surrogates.h"
+
 namespace
 {
-
-bool IsHigh(wchar_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(wchar_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 bool Held(int key)
 {
@@ -40,8 +32,8 @@ public:
     // Whether index falls between the two units of a pair.
     bool InsidePair(DWORD index) const
     {
-        return text_ != nullptr && index > 0 && index < length_ && IsHigh(text_[index - 1]) &&
-               IsLow(text_[index]);
+        return text_ != nullptr && index > 0 && index < length_ &&
+               IsHighSurrogate(text_[index - 1]) && IsLowSurrogate(text_[index]);
     }
 
 private:

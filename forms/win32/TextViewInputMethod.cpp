@@ -3,6 +3,7 @@
 // the text itself changes once, when the input method commits.
 
 #include "TextView.h"
+#include "text/Surrogates.h"
 
 #include <imm.h>
 #include <numeric>
@@ -141,17 +142,15 @@ std::vector<int> TextView::CompositionAdvances() const
     advances.reserve(composition_.size());
     for (std::size_t i = 0; i < composition_.size(); ++i)
     {
-        const char16_t unit = composition_[i];
-        if (IS_HIGH_SURROGATE(unit) && i + 1 < composition_.size() &&
-            IS_LOW_SURROGATE(composition_[i + 1]))
+        if (PairAt(composition_, i))
         {
-            advances.push_back(layout_.AdvanceOf(0x10000 + ((unit - 0xD800) << 10) +
-                                                 (composition_[i + 1] - 0xDC00)));
+            advances.push_back(
+                layout_.AdvanceOf(CodePointOfPair(composition_[i], composition_[i + 1])));
             advances.push_back(0);
             ++i;
         }
         else
-            advances.push_back(layout_.AdvanceOf(unit));
+            advances.push_back(layout_.AdvanceOf(composition_[i]));
     }
     return advances;
 }
