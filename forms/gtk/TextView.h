@@ -143,7 +143,8 @@ private:
     static gboolean SurroundingRetrieved(GtkIMContext*, gpointer data);
     static gboolean SurroundingDeleted(GtkIMContext*, gint offset, gint count, gpointer data);
     void PlaceInputMethod();
-    void AddEditingItems(GtkWidget* menu);
+    void ShowMenu(const GdkEvent* trigger, bool canPaste);
+    void AddEditingItems(GtkWidget* menu, bool canPaste);
     void AddReadingItems(GtkWidget* menu);
     // An item running activate, or with no label a separator.
     GtkWidget* AppendToMenu(GtkWidget* menu, const char* label, bool enabled,

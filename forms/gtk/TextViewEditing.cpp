@@ -280,7 +280,7 @@ void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionDa
 }
 
 // The editable box's menu is GTK's text view's, with undo and redo before it.
-void TextView::AddEditingItems(GtkWidget* menu)
+void TextView::AddEditingItems(GtkWidget* menu, bool canPaste)
 {
     const bool selected = !selection_.Empty();
     // GTK translates Undo and Redo only as its stock labels.
@@ -291,21 +291,11 @@ void TextView::AddEditingItems(GtkWidget* menu)
     AppendToMenu(menu, nullptr, false, nullptr);
     AppendToMenu(menu, g_dgettext("gtk30", "Cu_t"), selected, [](TextView& view) { view.Cut(); });
     AppendToMenu(menu, g_dgettext("gtk30", "_Copy"), selected, [](TextView& view) { view.Copy(); });
-    GtkWidget* paste = AppendToMenu(menu, g_dgettext("gtk30", "_Paste"), false,
-                                    [](TextView& view) { view.Paste(); });
+    AppendToMenu(menu, g_dgettext("gtk30", "_Paste"), canPaste,
+                 [](TextView& view) { view.Paste(); });
     AppendToMenu(menu, g_dgettext("gtk30", "_Delete"), selected,
                  [](TextView& view) { view.ReplaceSelection({}); });
     AppendToMenu(menu, nullptr, false, nullptr);
     AppendToMenu(menu, g_dgettext("gtk30", "Select _All"), !Text().empty(),
                  [](TextView& view) { view.SelectEverything(); });
-    // Paste is offered once the clipboard's owner says it holds text.
-    gtk_clipboard_request_targets(
-        gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD),
-        [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer item)
-        {
-            gtk_widget_set_sensitive(GTK_WIDGET(item),
-                                     atoms != nullptr && gtk_targets_include_text(atoms, count));
-            g_object_unref(item);
-        },
-        g_object_ref(paste));
 }

@@ -291,7 +291,35 @@ void TextView::ClaimPrimarySelection()
     gtk_target_list_unref(list);
 }
 
+// An editable box asks the clipboard's owner first, as GTK's own view does, and opens its menu
+// with the answer: Paste is offered as it stands, however long a busy owner takes.
 void TextView::PopUpMenu(const GdkEvent* trigger)
+{
+    if (!Editable())
+        return ShowMenu(trigger, false);
+    struct Request
+    {
+        GObjectPtr<GtkWidget> widget;
+        std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> trigger;
+    };
+    auto request = std::make_unique<Request>(
+        Request{GObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(widget_))),
+                {trigger != nullptr ? gdk_event_copy(trigger) : nullptr, gdk_event_free}});
+    gtk_clipboard_request_targets(
+        gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD),
+        [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer data)
+        {
+            const std::unique_ptr<Request> answered(static_cast<Request*>(data));
+            GtkWidget* widget = answered->widget.get();
+            if (!gtk_widget_get_realized(widget))
+                return;
+            const bool canPaste = atoms != nullptr && gtk_targets_include_text(atoms, count);
+            Reporting([&] { Of(widget).ShowMenu(answered->trigger.get(), canPaste); });
+        },
+        request.release());
+}
+
+void TextView::ShowMenu(const GdkEvent* trigger, bool canPaste)
 {
     if (menu_ != nullptr)
         gtk_widget_destroy(menu_);
@@ -300,7 +328,7 @@ void TextView::PopUpMenu(const GdkEvent* trigger)
                               [](GtkWidget* attached, GtkMenu*) { Of(attached).menu_ = nullptr; });
 
     if (Editable())
-        AddEditingItems(menu_);
+        AddEditingItems(menu_, canPaste);
     else
         AddReadingItems(menu_);
     gtk_widget_show_all(menu_);

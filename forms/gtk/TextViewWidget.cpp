@@ -5,6 +5,8 @@
 #include "TextView.h"
 #include "TextViewAccessible.h"
 
+#include <memory>
+
 namespace
 {
 
@@ -218,7 +220,9 @@ void DragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y
 
 gboolean PopupMenu(GtkWidget* widget)
 {
-    Reporting([&] { Self(widget)->view->PopUpMenu(gtk_get_current_event()); });
+    const std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> trigger(gtk_get_current_event(),
+                                                                       gdk_event_free);
+    Reporting([&] { Self(widget)->view->PopUpMenu(trigger.get()); });
     return TRUE;
 }
 

@@ -12,8 +12,8 @@ namespace GtkDriver
 {
 
 // Makes another program own the selection ("CLIPBOARD" or "PRIMARY"), offering exactly these
-// bytes as target and nothing else; waits until it answers.
-void OfferSelection(const char* selection, const char* target, std::string_view bytes);
+// bytes as target and nothing else; waits until it answers. Returns that program's process.
+int OfferSelection(const char* selection, const char* target, std::string_view bytes);
 
 // Moves and clicks the pointer through the X server, as xdotool's actions say, while the
 // windows go on handling their events.

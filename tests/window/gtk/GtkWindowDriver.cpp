@@ -231,18 +231,15 @@ void OfferImage(std::string_view bytes)
 
 } // namespace
 
-void GtkDriver::OfferSelection(const char* selection, const char* target, std::string_view bytes)
+int GtkDriver::OfferSelection(const char* selection, const char* target, std::string_view bytes)
 {
     // xclip owns the selection from its own process, as any other program on the desktop would;
     // it outlives the test, so it must not hold the test's output open. It offers the one
-    // target it is given, and TARGETS.
-    gchar* argv[] = {const_cast<gchar*>("xclip"),
-                     const_cast<gchar*>("-selection"),
-                     const_cast<gchar*>(selection),
-                     const_cast<gchar*>("-t"),
-                     const_cast<gchar*>(target),
-                     const_cast<gchar*>("-i"),
-                     nullptr};
+    // target it is given, and TARGETS. In the foreground, so that its process is the owner.
+    gchar* argv[] = {const_cast<gchar*>("xclip"),      const_cast<gchar*>("-quiet"),
+                     const_cast<gchar*>("-selection"), const_cast<gchar*>(selection),
+                     const_cast<gchar*>("-t"),         const_cast<gchar*>(target),
+                     const_cast<gchar*>("-i"),         nullptr};
     // The owner before may have offered the same bytes, and xclip takes the selection some time
     // after it starts: the test holds the selection with other text meanwhile, so that the
     // bytes come back only once xclip has it.
@@ -287,6 +284,7 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
             return ready;
         },
         "xclip to own the selection");
+    return pid;
 }
 
 void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
@@ -294,14 +292,16 @@ void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
     switch (form)
     {
     case ClipboardForm::Text:
-        return GtkDriver::OfferSelection("CLIPBOARD", "UTF8_STRING", bytes);
+        GtkDriver::OfferSelection("CLIPBOARD", "UTF8_STRING", bytes);
+        return;
     case ClipboardForm::Latin1:
     {
         GMemoryPtr<gchar> latin1(g_convert(bytes.data(), static_cast<gssize>(bytes.size()),
                                            "ISO-8859-1", "UTF-8", nullptr, nullptr, nullptr));
         if (latin1 == nullptr)
             throw std::invalid_argument("not Latin-1 text");
-        return GtkDriver::OfferSelection("CLIPBOARD", "STRING", latin1.get());
+        GtkDriver::OfferSelection("CLIPBOARD", "STRING", latin1.get());
+        return;
     }
     case ClipboardForm::Image:
         return OfferImage(bytes);

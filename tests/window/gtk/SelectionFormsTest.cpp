@@ -9,9 +9,12 @@
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
 
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -197,3 +200,25 @@ TEST_F(SelectionForms, TheSelectionDraggedWithinTheBoxMovesThere)
 }
 
 } // namespace
+
+// A busy clipboard owner answers late: the upper box's menu opens once it has answered, with
+// Paste offered, not at once with Paste disabled.
+TEST_F(SelectionForms, TheMenuOpensOnceASlowClipboardOwnerHasAnswered)
+{
+    const pid_t owner = GtkDriver::OfferSelection("CLIPBOARD", "UTF8_STRING", "pasted");
+    ASSERT_EQ(kill(owner, SIGSTOP), 0);
+    std::vector<WindowDriver::MenuItemSeen> menu;
+    WindowDriver::CloseNextMenu(menu);
+    WindowDriver::PressKey(Key::F10, {.shift = true});
+    // Room for a menu that does not wait to open while the owner is stopped.
+    const gint64 stopped = g_get_monotonic_time() + G_USEC_PER_SEC / 2;
+    while (menu.empty() && g_get_monotonic_time() < stopped)
+        if (!gtk_main_iteration_do(FALSE))
+            g_usleep(1000);
+    kill(owner, SIGCONT);
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return !menu.empty(); }));
+    const auto paste = std::find_if(menu.begin(), menu.end(),
+                                    [](const auto& item) { return item.label == "Paste"; });
+    ASSERT_NE(paste, menu.end());
+    EXPECT_TRUE(paste->enabled);
+}
