@@ -3,8 +3,6 @@
 #include "forms/Platform.h"
 #include "forms/Resources.h"
 
-#include <malloc.h>
-
 namespace
 {
 
@@ -27,21 +25,10 @@ void UseApplicationIcon()
     g_list_free_full(icons, g_object_unref);
 }
 
-// A refresh builds its output anew: tens of megabytes for a long text, freed at the next one.
-// By default glibc returns blocks that large to the kernel, and every keystroke then pays for
-// faulting in fresh pages, more than the refresh itself costs; kept in the heap they are
-// reused.
-void KeepLargeBlocksForReuse()
-{
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-}
-
 } // namespace
 
 void TApplication::Initialize()
 {
-    KeepLargeBlocksForReuse();
     const std::string path = Platform::ExecutablePath();
     GMemoryPtr<gchar> programName(g_path_get_basename(path.c_str()));
     g_set_prgname(programName.get());

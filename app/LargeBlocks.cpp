@@ -1,13 +1,15 @@
-// A refresh builds its output anew: tens of megabytes for a long text, freed at the next one.
-// The Windows heap gives blocks that large back to the system when they are freed, and every
-// keystroke then pays for fresh pages, zeroed and mapped one by one: more than the refresh
-// itself costs. The last few large blocks freed are kept and handed out again; their sizes are
-// rounded up, so that a text grown by a few characters still fits the block it had before.
+// The program's allocation policy. A refresh builds its values anew: tens or hundreds of
+// megabytes for a long text, freed at the next one. The C library gives blocks that large back
+// to the system when they are freed (glibc above 32 MiB whatever it is told, the Windows heap
+// above a megabyte or less), and every keystroke then pays for fresh pages, zeroed and faulted in
+// one by one: as much as the refresh itself costs. The last few large blocks freed are kept
+// and handed out again, their pages still in place; their sizes are rounded up, so that a text
+// grown by a few characters still fits the block it had before.
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
-#include <windows.h>
 
 namespace
 {
@@ -27,7 +29,7 @@ struct Kept
     std::size_t size;
 };
 
-SRWLOCK keptLock = SRWLOCK_INIT;
+std::mutex keptLock;
 Kept kept[KeptBlocks];
 int keptCount = 0;
 
@@ -39,30 +41,26 @@ std::size_t RoundedUp(std::size_t size)
 // The smallest kept block that fits without wasting more than a quarter of it.
 Header* TakeKept(std::size_t size)
 {
-    AcquireSRWLockExclusive(&keptLock);
+    const std::lock_guard lock(keptLock);
     int best = -1;
     for (int i = 0; i < keptCount; ++i)
         if (kept[i].size >= size && kept[i].size - size <= kept[i].size / 4 &&
             (best < 0 || kept[i].size < kept[best].size))
             best = i;
-    Header* header = nullptr;
-    if (best >= 0)
-    {
-        header = kept[best].header;
-        kept[best] = kept[--keptCount];
-    }
-    ReleaseSRWLockExclusive(&keptLock);
+    if (best < 0)
+        return nullptr;
+    Header* header = kept[best].header;
+    kept[best] = kept[--keptCount];
     return header;
 }
 
 bool Keep(Header* header)
 {
-    AcquireSRWLockExclusive(&keptLock);
-    const bool room = keptCount < KeptBlocks;
-    if (room)
-        kept[keptCount++] = {header, header->size};
-    ReleaseSRWLockExclusive(&keptLock);
-    return room;
+    const std::lock_guard lock(keptLock);
+    if (keptCount == KeptBlocks)
+        return false;
+    kept[keptCount++] = {header, header->size};
+    return true;
 }
 
 } // namespace
