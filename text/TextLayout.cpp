@@ -97,17 +97,14 @@ void GlyphAdvances::Learn(std::u16string_view text)
     for (std::size_t index = 0; index < text.size(); ++index)
     {
         char32_t codePoint = text[index];
-        if (codePoint < ascii_.size())
-        {
-            if (ascii_[codePoint] >= 0)
-                continue;
-        }
-        else if (PairAt(text, index))
+        if (PairAt(text, index))
         {
             codePoint = CodePointOfPair(text[index], text[index + 1]);
             ++index;
+            if (beyondThePlane_.contains(codePoint))
+                continue;
         }
-        if (codePoint >= ascii_.size() && others_.contains(codePoint))
+        else if (Known(codePoint) != nullptr)
             continue;
         if (listed.insert(codePoint).second)
             unknown += codePoint;
@@ -122,16 +119,22 @@ void GlyphAdvances::Learn(std::u16string_view text)
 void GlyphAdvances::Keep(char32_t codePoint, int advance)
 {
     advance = std::max(0, advance);
-    if (codePoint < ascii_.size())
-        ascii_[codePoint] = advance;
-    else
-        others_.emplace(codePoint, advance);
+    if (codePoint >= PageSize * Pages)
+    {
+        beyondThePlane_.emplace(codePoint, advance);
+        return;
+    }
+    std::vector<int>& page = pages_[codePoint / PageSize];
+    if (page.empty())
+        page.assign(PageSize, -1);
+    page[codePoint % PageSize] = advance;
 }
 
 void GlyphAdvances::Clear()
 {
-    ascii_.fill(-1);
-    others_.clear();
+    for (std::vector<int>& page : pages_)
+        page.clear();
+    beyondThePlane_.clear();
     printableMeasured_ = false;
 }
 
@@ -153,7 +156,7 @@ const std::array<int, 128>& GlyphAdvances::Printable()
 
 int GlyphAdvances::OfSlow(char32_t codePoint)
 {
-    if (const auto known = others_.find(codePoint); known != others_.end())
+    if (const auto known = beyondThePlane_.find(codePoint); known != beyondThePlane_.end())
         return known->second;
     const int advance = std::max(0, measure_(codePoint));
     Keep(codePoint, advance);

@@ -27,8 +27,8 @@ public:
     void Learn(std::u16string_view text);
     int Of(char32_t codePoint)
     {
-        if (codePoint < ascii_.size() && ascii_[codePoint] >= 0)
-            return ascii_[codePoint];
+        if (const int* known = Known(codePoint))
+            return *known;
         return OfSlow(codePoint);
     }
     // The advances of the printable ASCII characters other than space, and -1 for every other
@@ -38,16 +38,31 @@ public:
     void Clear();
 
 private:
+    // The Basic Multilingual Plane in pages of 256 code points, each made when a character of it
+    // is first measured: wrapping a row asks for every character's advance, and a direct
+    // look-up keeps that at the speed of the text for every script.
+    static constexpr std::size_t PageSize = 256;
+    static constexpr std::size_t Pages = 0x10000 / PageSize;
+
+    const int* Known(char32_t codePoint) const
+    {
+        if (codePoint >= PageSize * Pages)
+            return nullptr;
+        const std::vector<int>& page = pages_[codePoint / PageSize];
+        if (page.empty() || page[codePoint % PageSize] < 0)
+            return nullptr;
+        return &page[codePoint % PageSize];
+    }
     int OfSlow(char32_t codePoint);
 
     void Keep(char32_t codePoint, int advance);
 
     Measure measure_;
     MeasureMany measureMany_;
-    std::array<int, 128> ascii_{};
+    std::array<std::vector<int>, Pages> pages_;
     std::array<int, 128> printable_{};
     bool printableMeasured_ = false;
-    std::unordered_map<char32_t, int> others_;
+    std::unordered_map<char32_t, int> beyondThePlane_;
 };
 
 // A place between two characters. At the point where a row was wrapped, the same index is both
