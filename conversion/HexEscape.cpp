@@ -3,6 +3,7 @@
 #include "Sse2.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -27,9 +28,10 @@ constexpr std::array<Escape, 256> EscapeTable = MakeEscapeTable();
 
 #if defined(KELVORN_SSE2)
 // Sixteen bytes at a time: their digits are computed side by side and interleaved with the
-// "\x" prefixes, 128 bytes of output in eight stores. The output is several times larger than
-// the input, so the stores are the cost that remains.
-const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
+// "\\x" prefixes, 128 bytes of output in eight stores. The output is several times larger than
+// the input, so the stores are the cost that remains. Streaming, they go past the caches, which
+// then need not read in each line of memory before it is written.
+template <bool Streaming> const char* EscapeBlocksAs(const char* in, const char* end, char16_t* out)
 {
     const __m128i lowNibble = _mm_set1_epi8(0x0F);
     const __m128i nine = _mm_set1_epi8(9);
@@ -42,10 +44,17 @@ const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
         const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibble, nine), letterGap);
         return _mm_add_epi8(_mm_add_epi8(nibble, zeroDigit), letters);
     };
+    auto put = [](char16_t* at, __m128i units)
+    {
+        if constexpr (Streaming)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), units);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), units);
+    };
     auto store = [&](char16_t* at, __m128i groups)
     {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(groups, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(groups, zero));
+        put(at, _mm_unpacklo_epi8(groups, zero));
+        put(at + 8, _mm_unpackhi_epi8(groups, zero));
     };
     for (; end - in >= 16; in += 16, out += 16 * EscapeLength)
     {
@@ -59,7 +68,27 @@ const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
         store(out + 32, _mm_unpacklo_epi16(prefix, pairs1));
         store(out + 48, _mm_unpackhi_epi16(prefix, pairs1));
     }
+    if constexpr (Streaming)
+        _mm_sfence();
     return in;
+}
+
+// Escapes of more than this many bytes would not stay in the caches anyway.
+constexpr std::ptrdiff_t StreamedFrom = std::ptrdiff_t{1} << 20;
+
+const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
+{
+    const auto misaligned = [](const char16_t* at)
+    { return reinterpret_cast<std::uintptr_t>(at) % sizeof(__m128i); };
+    if (end - in < StreamedFrom || misaligned(out) % (EscapeLength * sizeof(char16_t)) != 0)
+        return EscapeBlocksAs<false>(in, end, out);
+    // A streamed store must be aligned: one escape first where it is not.
+    if (misaligned(out) != 0)
+    {
+        std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in++)].data(), sizeof(Escape));
+        out += EscapeLength;
+    }
+    return EscapeBlocksAs<true>(in, end, out);
 }
 #else
 const char* EscapeBlocks(const char* in, const char*, char16_t*)
@@ -70,6 +99,15 @@ const char* EscapeBlocks(const char* in, const char*, char16_t*)
 
 } // namespace
 
+void WriteHexEscapes(std::string_view bytes, char16_t* out)
+{
+    const char* end = bytes.data() + bytes.size();
+    const char* in = EscapeBlocks(bytes.data(), end, out);
+    out += (in - bytes.data()) * EscapeLength;
+    for (; in < end; ++in, out += EscapeLength)
+        std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in)].data(), sizeof(Escape));
+}
+
 std::u16string BytesToHexEscapes(std::string_view bytes)
 {
     std::u16string escapes;
@@ -79,17 +117,11 @@ std::u16string BytesToHexEscapes(std::string_view bytes)
         throw std::bad_alloc();
     // Every character is written below: the string is not filled first.
     const std::size_t length = bytes.size() * EscapeLength;
-    escapes.resize_and_overwrite(
-        length,
-        [bytes, length](char16_t* out, std::size_t)
-        {
-            const char* end = bytes.data() + bytes.size();
-            const char* in = EscapeBlocks(bytes.data(), end, out);
-            out += (in - bytes.data()) * EscapeLength;
-            for (; in < end; ++in, out += EscapeLength)
-                std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in)].data(),
-                            sizeof(Escape));
-            return length;
-        });
+    escapes.resize_and_overwrite(length,
+                                 [bytes, length](char16_t* out, std::size_t)
+                                 {
+                                     WriteHexEscapes(bytes, out);
+                                     return length;
+                                 });
     return escapes;
 }

@@ -11,3 +11,7 @@ std::string TextToUtf8(std::u16string_view text);
 
 // Each byte as "\x" and two upper-case hexadecimal digits, with nothing between the groups.
 std::u16string BytesToHexEscapes(std::string_view bytes);
+
+// The same escapes written at out, which has room for four characters a byte: for a caller
+// that measures the work apart from the memory it goes into.
+void WriteHexEscapes(std::string_view bytes, char16_t* out);

@@ -67,6 +67,27 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
             << length << " bytes";
 }
 
+// Escapes of a megabyte and more are written past the caches, in stores that must be aligned:
+// each way the output may stand, and a length that leaves bytes after the whole blocks.
+TEST(WriteHexEscapes, WritesLongTextsWhereverTheirEscapesStand)
+{
+    std::string bytes((std::size_t{1} << 20) + 21, '\0');
+    std::u16string expected;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+        char group[5];
+        std::snprintf(group, sizeof group, "\\x%02X", static_cast<unsigned char>(bytes[i]));
+        expected += Ascii(group);
+    }
+    for (const std::size_t offset : {0, 1, 4, 5})
+    {
+        std::u16string memory(offset + expected.size() + 1, u'~');
+        WriteHexEscapes(bytes, memory.data() + offset);
+        ASSERT_EQ(memory, std::u16string(offset, u'~') + expected + u'~') << "offset " << offset;
+    }
+}
+
 // A 32-bit string holds the escapes of at most 256 MiB; a 64-bit one cannot be given that many.
 TEST(BytesToHexEscapes, MoreEscapesThanAStringHoldsAreALackOfMemory)
 {
