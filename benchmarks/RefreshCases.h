@@ -3,7 +3,12 @@
 // The work of the refresh benchmarks, the same on each platform: upper texts of these many CJK
 // characters, in lines of 80 or as one paragraph.
 
+#include "conversion/HexEscape.h"
+
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 inline std::u16string UpperText(long length, bool inLines = true)
 {
@@ -15,4 +20,27 @@ inline std::u16string UpperText(long length, bool inLines = true)
         text += static_cast<char16_t>(0x4E00 + i % 20000);
     }
     return text;
+}
+
+// The floor under a refresh of text, in milliseconds: the text encoded and its escapes written
+// once, into memory that is already there, which is what any refresh must at least do. The
+// median of a few runs, after one that brings the memory in.
+inline double RefreshFloor(const std::u16string& text)
+{
+    std::vector<char16_t> escapes;
+    std::vector<double> times;
+    for (int run = 0; run < 6; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string bytes = TextToUtf8(text);
+        if (escapes.empty())
+            escapes.resize(bytes.size() * 4);
+        WriteHexEscapes(bytes, escapes.data());
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        if (run > 0)
+            times.push_back(took.count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }

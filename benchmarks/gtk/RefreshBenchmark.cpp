@@ -3,12 +3,13 @@
 // paste. Each text is CJK characters, in lines of 80 or as one paragraph. Kelvorn runs three
 // ways: as it starts, with its boxes' accessible objects made (as once a screen reader has
 // read the window), and with a screen reader's listener registered on the accessibility bus,
-// so that every change goes out to it. Beside it runs GTK's stock text view alone with the
+// so that every change goes out to it. Beside it stand the floor, the text encoded and its
+// escapes written once into memory already there, and GTK's stock text view alone with the
 // same text and the same work, drawing only itself. Each case runs in a process of its own, so
 // that its peak memory is its own.
 //
 //   refresh_benchmark [--stock-up-to N]     every case, and the tables
-//   refresh_benchmark --case VIEW WORK SHAPE N    one case: prints "median-ms peak-KiB"
+//   refresh_benchmark --case VIEW WORK SHAPE N    one case: prints "median-ms peak-KiB floor-ms"
 //     VIEW kelvorn | kelvorn-accessible | kelvorn-listened | stock
 //     WORK end | middle | paste     SHAPE lines | paragraph     N characters
 
@@ -240,7 +241,9 @@ double StockCase(const Work& work)
 int RunCase(const std::string& view, const Work& work)
 {
     const double median = view == "stock" ? StockCase(work) : KelvornCase(view, work);
-    std::printf("%.2f %ld\n", median, PeakKiB());
+    const long peak = PeakKiB();
+    const double floor = view == "kelvorn" ? RefreshFloor(UpperText(work.length, work.inLines)) : 0;
+    std::printf("%.2f %ld %.2f\n", median, peak, floor);
     return 0;
 }
 
@@ -248,6 +251,7 @@ struct Figures
 {
     double milliseconds = -1;
     long peakKiB = 0;
+    double floor = 0;
 };
 
 Figures SpawnCase(const char* self, const std::string& view, const Work& work)
@@ -269,7 +273,8 @@ Figures SpawnCase(const char* self, const std::string& view, const Work& work)
         if (g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr,
                          nullptr, &output, nullptr, &status, nullptr) &&
             g_spawn_check_wait_status(status, nullptr))
-            std::sscanf(output, "%lf %ld", &figures.milliseconds, &figures.peakKiB);
+            std::sscanf(output, "%lf %ld %lf", &figures.milliseconds, &figures.peakKiB,
+                        &figures.floor);
         g_free(output);
         runs.push_back(figures);
     }
@@ -283,10 +288,10 @@ void PrintRow(const char* self, const Work& work, const char* label, long stockU
     const Figures ours = SpawnCase(self, "kelvorn", work);
     const Figures accessible = SpawnCase(self, "kelvorn-accessible", work);
     const Figures listened = SpawnCase(self, "kelvorn-listened", work);
-    std::printf("%-8s %-10s %12s %10.1f %9.1f %12.1f %10.1f %11.1f", work.kind.c_str(),
-                work.inLines ? "lines" : "paragraph", label, ours.milliseconds,
-                accessible.milliseconds, listened.milliseconds, ours.peakKiB / 1024.0,
-                listened.peakKiB / 1024.0);
+    std::printf("%-8s %-10s %12s %10.1f %8.1f %7.1fx %9.1f %12.1f %10.1f %11.1f", work.kind.c_str(),
+                work.inLines ? "lines" : "paragraph", label, ours.milliseconds, ours.floor,
+                ours.milliseconds / ours.floor, accessible.milliseconds, listened.milliseconds,
+                ours.peakKiB / 1024.0, listened.peakKiB / 1024.0);
     if (work.length > stockUpTo)
     {
         std::printf(" %10s\n", "skipped");
@@ -311,12 +316,14 @@ int main(int argc, char** argv)
     // The first program on a new session bus also brings up the accessibility bus.
     SpawnCase(argv[0], "kelvorn", {"end", true, 1000});
     std::printf("Until the lower box has drawn and the program is idle, in ms: the median of %d "
-                "keystrokes, of %d pastes; accessible = with the boxes' accessible objects, "
-                "listened = with a screen reader's listener on the bus\n\n",
+                "keystrokes, of %d pastes; floor = the text encoded and its escapes written once "
+                "into memory already there, and Kelvorn's time as a multiple of it; accessible = "
+                "with the boxes' accessible objects, listened = with a screen reader's listener on "
+                "the bus\n\n",
                 Keystrokes, Pastes);
-    std::printf("%-8s %-10s %12s %10s %9s %12s %10s %11s %10s %10s %8s\n", "work", "text",
-                "CJK chars", "Kelvorn", "access.", "listened", "peak MiB", "listen MiB", "stock",
-                "peak MiB", "ratio");
+    std::printf("%-8s %-10s %12s %10s %8s %8s %9s %12s %10s %11s %10s %10s %8s\n", "work", "text",
+                "CJK chars", "Kelvorn", "floor", "x floor", "access.", "listened", "peak MiB",
+                "listen MiB", "stock", "peak MiB", "ratio");
     constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
     for (const char* kind : {"end", "middle"})
         for (const bool inLines : {true, false})
@@ -328,8 +335,9 @@ int main(int argc, char** argv)
         PrintRow(argv[0], {"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow(argv[0], {"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters and 50 ms at "
-                "10,000,000; a paste of 1,000,000 at most 0.3 s, of 64 MiB 3 s. The stock view "
+    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters anywhere in one "
+                "paragraph, and at 10,000,000 at most 1.3 times the floor; a paste of 1,000,000 at "
+                "most 0.3 s with a screen reader listening, of 64 MiB 3 s. The stock view "
                 "is skipped above %ld characters (--stock-up-to N).\n",
                 stockUpTo);
     return 0;
