@@ -361,9 +361,15 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 template <typename Resume>
 bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const
 {
-    const std::array<int, 128>& printable = advances_.Printable();
     const char16_t* units = text_.data();
     const std::size_t size = text_.size();
+    // Nothing is measured for an empty box, as each box is at its start.
+    if (from >= size)
+    {
+        rows.push_back({from, size});
+        return false;
+    }
+    const std::array<int, 128>& printable = advances_.Printable();
     std::size_t rowStart = from;
     std::size_t afterSpace = NoBreak;
     int x = 0;
