@@ -101,7 +101,18 @@ void TextView::StyleChanged()
     int width = 0;
     pango_layout_get_pixel_size(zero.get(), &width, &rowHeight_);
     rowHeight_ = std::max(1, rowHeight_);
-    layout_.ClearAdvances();
+    // The style is updated for much besides the font (the window shown, a theme's colours, the
+    // focus), and measuring every character again costs more than all the rest of a start.
+    PangoContext* context = gtk_widget_get_pango_context(widget_);
+    const PangoFontDescription* font = pango_context_get_font_description(context);
+    const double resolution = pango_cairo_context_get_resolution(context);
+    if (!measuredFont_ || !pango_font_description_equal(font, measuredFont_.get()) ||
+        resolution != measuredResolution_)
+    {
+        measuredFont_.reset(pango_font_description_copy(font));
+        measuredResolution_ = resolution;
+        layout_.ClearAdvances();
+    }
     ConfigureAdjustment();
     gtk_widget_queue_draw(widget_);
 }
@@ -227,7 +238,10 @@ void TextView::SelectionChanged()
 void TextView::FocusChanged(bool focused)
 {
     if (inputMethod_ && focused)
+    {
         gtk_im_context_focus_in(inputMethod_.get());
+        PlaceInputMethod();
+    }
     else if (inputMethod_)
         gtk_im_context_focus_out(inputMethod_.get());
     RestartBlinking();

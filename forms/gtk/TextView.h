@@ -25,6 +25,11 @@ struct PangoAttrListUnref
     void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
 };
 
+struct PangoFontDescriptionFree
+{
+    void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+
 class TextView
 {
 public:
@@ -161,6 +166,9 @@ private:
     TextLayout layout_;
     TextSelection selection_{PangoWords()};
     GObjectPtr<GtkAdjustment> adjustment_;
+    // The font the layout's advances were measured in.
+    std::unique_ptr<PangoFontDescription, PangoFontDescriptionFree> measuredFont_;
+    double measuredResolution_ = 0;
     int rowHeight_ = 1;
     int height_ = 0;
     bool hideSelection_ = true;
