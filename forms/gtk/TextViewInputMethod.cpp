@@ -111,10 +111,12 @@ gboolean TextView::SurroundingDeleted(GtkIMContext*, gint offset, gint count, gp
     return TRUE;
 }
 
-// The candidate window opens beside the caret.
+// The candidate window opens beside the caret. Only the focused box's place matters, and it
+// is told as the box takes the focus: a box that is only made does not load the input method
+// before the window's first frame.
 void TextView::PlaceInputMethod()
 {
-    if (!inputMethod_)
+    if (!inputMethod_ || !gtk_widget_has_focus(widget_))
         return;
     GdkRectangle caret = CharacterBox(selection_.Caret().index);
     caret.width = 0;
