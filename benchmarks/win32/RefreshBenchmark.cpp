@@ -1,11 +1,12 @@
 // The upper box at work on the real window, until the lower box has painted: a keystroke at
 // the end or in the middle of a long text, and a paste with Ctrl+V. Each text is CJK characters,
-// in lines of 80 or as one paragraph. Beside Kelvorn runs the same window built of two stock
-// edit controls, refreshed the same way. Each case runs in a process of its own, so that its
-// peak memory is its own.
+// in lines of 80 or as one paragraph. Beside Kelvorn stand the floor, the text encoded and its
+// escapes written once into memory already there, and the same window built of two stock edit
+// controls, refreshed the same way. Each case runs in a process of its own, so that its peak
+// memory is its own.
 //
 //   refresh_benchmark [--stock-up-to N]        every case, and the table
-//   refresh_benchmark --case VIEW WORK SHAPE N   one case: prints "median-ms peak-KiB"
+//   refresh_benchmark --case VIEW WORK SHAPE N   one case: prints "median-ms peak-KiB floor-ms"
 //     VIEW kelvorn | stock    WORK end | middle | paste    SHAPE lines | paragraph
 
 #include "MemoNative.h"
@@ -160,8 +161,9 @@ int RunCase(const std::wstring& view, const Work& work)
     const double median = view == L"stock" ? StockCase(work) : KelvornCase(work);
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    std::printf("%.2f %llu\n", median,
-                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    const double floor = view == L"stock" ? 0 : RefreshFloor(UpperText(work.length, work.inLines));
+    std::printf("%.2f %llu %.2f\n", median,
+                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024), floor);
     std::fflush(stdout);
     return 0;
 }
@@ -170,6 +172,7 @@ struct Figures
 {
     double milliseconds = -1;
     unsigned long long peakKiB = 0;
+    double floor = 0;
 };
 
 // Runs this program on one case and reads the figures it prints.
@@ -204,7 +207,8 @@ Figures SpawnOnce(const std::wstring& view, const Work& work)
         WaitForSingleObject(process.hProcess, INFINITE);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
-        std::sscanf(output.c_str(), "%lf %llu", &figures.milliseconds, &figures.peakKiB);
+        std::sscanf(output.c_str(), "%lf %llu %lf", &figures.milliseconds, &figures.peakKiB,
+                    &figures.floor);
     }
     else
         CloseHandle(writeEnd);
@@ -225,9 +229,9 @@ Figures SpawnCase(const std::wstring& view, const Work& work)
 void PrintRow(const Work& work, const char* label, long stockUpTo)
 {
     const Figures ours = SpawnCase(L"kelvorn", work);
-    std::printf("%-8ls %-10s %12s %10.1f %10.1f", work.kind.c_str(),
-                work.inLines ? "lines" : "paragraph", label, ours.milliseconds,
-                static_cast<double>(ours.peakKiB) / 1024.0);
+    std::printf("%-8ls %-10s %12s %10.1f %8.1f %7.1fx %10.1f", work.kind.c_str(),
+                work.inLines ? "lines" : "paragraph", label, ours.milliseconds, ours.floor,
+                ours.milliseconds / ours.floor, static_cast<double>(ours.peakKiB) / 1024.0);
     if (work.length > stockUpTo)
     {
         std::printf(" %10s\n", "skipped");
@@ -255,10 +259,11 @@ int main()
         stockUpTo = std::wcstol(argv[2], nullptr, 10);
 
     std::printf("Until the lower box has painted, in ms: the median of %d keystrokes, of %d "
-                "pastes\n\n",
+                "pastes; floor = the text encoded and its escapes written once into memory "
+                "already there, and Kelvorn's time as a multiple of it\n\n",
                 Keystrokes, Pastes);
-    std::printf("%-8s %-10s %12s %10s %10s %10s %10s %8s\n", "work", "text", "CJK chars", "Kelvorn",
-                "peak MiB", "stock", "peak MiB", "ratio");
+    std::printf("%-8s %-10s %12s %10s %8s %8s %10s %10s %10s %8s\n", "work", "text", "CJK chars",
+                "Kelvorn", "floor", "x floor", "peak MiB", "stock", "peak MiB", "ratio");
     constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
     for (const wchar_t* kind : {L"end", L"middle"})
         for (const bool inLines : {true, false})
@@ -274,8 +279,9 @@ int main()
         PrintRow({L"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow({L"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters and 50 ms at "
-                "10,000,000; a paste of 1,000,000 at most 0.3 s, of 64 MiB 3 s. The edit "
+    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters anywhere in one "
+                "paragraph, and at 10,000,000 at most 1.3 times the floor; a paste of 1,000,000 at "
+                "most 0.3 s, of 64 MiB 3 s. The edit "
                 "control is skipped above %ld characters (--stock-up-to N): it wraps in "
                 "quadratic time.\n",
                 stockUpTo);
