@@ -354,8 +354,10 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
     return advances_.Of(c);
 }
 
-// Greedy: a row takes characters while they fit, then ends after its last space, or, where it
-// has none, before the character that does not fit. Every row holds at least one character,
+// Greedy: a row takes characters while they fit, then ends after its last space or before its
+// last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
+// breaks only between two, each \xHH whole on its row), or, where it has neither, before the
+// character that does not fit. Every row holds at least one character,
 // and a row never ends before a character of no width, which belongs to the one before it.
 // Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
 template <typename Resume>
@@ -371,7 +373,8 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
     }
     const std::array<int, 128>& printable = advances_.Printable();
     std::size_t rowStart = from;
-    std::size_t afterSpace = NoBreak;
+    // The row's last place to end, after a space or before a backslash.
+    std::size_t lastBreak = NoBreak;
     int x = 0;
     std::size_t index = from;
     while (index < size)
@@ -383,6 +386,8 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
             const int advance = printable[units[index]];
             if (advance < 0 || x + advance > width_)
                 break;
+            if (units[index] == u'\\' && index > rowStart)
+                lastBreak = index;
             x += advance;
             ++index;
         }
@@ -394,7 +399,7 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
             rows.push_back({rowStart, index});
             index += LineBreakLength(text_, index);
             rowStart = index;
-            afterSpace = NoBreak;
+            lastBreak = NoBreak;
             x = 0;
             if (resume(rowStart))
                 return true;
@@ -406,21 +411,24 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         {
             x += advance;
             index += length;
-            afterSpace = index;
+            lastBreak = index;
             continue;
         }
         if (x + advance > width_ && index > rowStart && advance > 0)
         {
-            const std::size_t end = afterSpace != NoBreak ? afterSpace : index;
+            // A backslash that does not fit is itself the last place to end.
+            const std::size_t end = c == u'\\' || lastBreak == NoBreak ? index : lastBreak;
             rows.push_back({rowStart, end});
             // The next row measures the rest of the word again from its own start.
             rowStart = index = end;
-            afterSpace = NoBreak;
+            lastBreak = NoBreak;
             x = 0;
             if (resume(rowStart))
                 return true;
             continue;
         }
+        if (c == u'\\' && index > rowStart)
+            lastBreak = index;
         x += advance;
         index += length;
     }

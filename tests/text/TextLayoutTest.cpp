@@ -87,6 +87,14 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
         {u"a\tb", 45, u"a\t|b"},
         // The rest of a word carried to the next row is measured there again.
         {u" b\u4F60", 25, u" |b|\u4F60"},
+        // A run without spaces ends before its last backslash: each escape whole on its row,
+        // as in the edit control; the later of a space and a backslash.
+        {u"\\x41\\x42\\x43", 100, u"\\x41\\x42|\\x43"},
+        {u"\\x41\\x42\\x43", 80, u"\\x41\\x42|\\x43"},
+        {u"\\x41\\x42\\x43", 40, u"\\x41|\\x42|\\x43"},
+        {u"\\x41", 30, u"\\x4|1"},
+        {u"a \\x41\\x42", 70, u"a \\x41|\\x42"},
+        {u"\\x41 a\\x42", 60, u"\\x41 a|\\x42"},
     };
     for (const WrapCase& wrap : cases)
         EXPECT_EQ(Rows(LayoutOf(wrap.text, wrap.width)), wrap.rows)
@@ -107,8 +115,9 @@ TEST(TextLayout, RewrapsOnlyForANewTextOrWidth)
 // compared with the same text laid out afresh.
 TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
 {
-    const std::u16string pieces[] = {u"a",    u"b",  u" ",  u"\t",         u"\u4F60", u"\u0301",
-                                     u"\r\n", u"\r", u"\n", u"\U0001F600", u"\xD83D", u"\xDE00"};
+    const std::u16string pieces[] = {u"a",      u"b",      u" ",  u"\t", u"\u4F60",
+                                     u"\u0301", u"\r\n",   u"\r", u"\n", u"\U0001F600",
+                                     u"\xD83D", u"\xDE00", u"\\"};
     std::mt19937 random(7);
     auto draw = [&](std::size_t bound)
     { return std::uniform_int_distribution<std::size_t>(0, bound)(random); };
@@ -201,12 +210,14 @@ TEST(TextLayout, MeasuresEachCodePointOnce)
                   4);
         if (inOneCall)
         {
-            // The printable ASCII characters first, which the wrapping of any text needs.
+            // The first text's characters, then the printable ASCII characters, which the
+            // wrapping of any text needs, once there is a text to wrap.
             EXPECT_EQ(together,
                       (std::vector<std::u32string>{
+                          U"\u4F60\u597D \U0001F600",
                           U"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
                           U"abcdefghijklmnopqrstuvwxyz{|}~",
-                          U"\u4F60\u597D \U0001F600", U"\u4E16"}));
+                          U"\u4E16"}));
         }
     }
 }
