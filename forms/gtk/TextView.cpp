@@ -3,6 +3,7 @@
 #include "DisplayText.h"
 #include "conversion/HexEscape.h"
 #include "forms/StdCtrls.h"
+#include "text/Scrolling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,10 +127,15 @@ void TextView::Allocated(int width, int height)
 
 void TextView::SetText(std::u16string text)
 {
+    const double position = adjustment_ ? gtk_adjustment_get_value(adjustment_.get()) : 0;
+    const double lastBefore = LastScrollPosition();
     const std::optional<TextChange> change = layout_.SetText(std::move(text));
     if (!change)
         return;
     TextReplaced();
+    if (adjustment_)
+        gtk_adjustment_set_value(adjustment_.get(),
+                                 KeptScrollPosition(position, lastBefore, LastScrollPosition()));
     history_.Clear();
     if (owner_ != nullptr)
         owner_->Change();
@@ -199,6 +205,14 @@ void TextView::ConfigureAdjustment()
         std::clamp(gtk_adjustment_get_value(adjustment_.get()), 0.0, std::max(0.0, total - page)),
         0, std::max(total, page), rowHeight_, std::max<double>(rowHeight_, page - rowHeight_),
         page);
+}
+
+double TextView::LastScrollPosition() const
+{
+    if (!adjustment_)
+        return 0;
+    return gtk_adjustment_get_upper(adjustment_.get()) -
+           gtk_adjustment_get_page_size(adjustment_.get());
 }
 
 std::size_t TextView::RowAtY(double y) const

@@ -115,6 +115,8 @@ private:
     void TextReplaced();
     void TellOfChange(const TextChange& change) const;
     void ConfigureAdjustment();
+    // Where the view stands when scrolled to the end of its text.
+    double LastScrollPosition() const;
     void ScrollToCaret();
     // After any move of the caret or the selection.
     void SelectionChanged();

@@ -1,6 +1,7 @@
 #include "TextView.h"
 
 #include "ShapedRow.h"
+#include "text/Scrolling.h"
 
 #include <algorithm>
 #include <vssym32.h>
@@ -126,11 +127,12 @@ void TextView::Resized()
 
 void TextView::SetText(std::u16string text)
 {
+    const std::size_t lastBefore = LastTopRow();
     if (!layout_.SetText(std::move(text)))
         return;
     selection_.Reset();
     history_.Clear();
-    ScrollTo(topRow_);
+    ScrollTo(KeptScrollPosition(topRow_, lastBefore, LastTopRow()));
     InvalidateRect(window_, nullptr, TRUE);
     TellOfChange();
 }
@@ -151,13 +153,19 @@ std::size_t TextView::VisibleRows() const
     return static_cast<std::size_t>(std::max<LONG>(1, (client.bottom - inset_.top) / rowHeight_));
 }
 
+std::size_t TextView::LastTopRow() const
+{
+    const std::size_t rows = layout_.RowCount();
+    const std::size_t visible = VisibleRows();
+    return rows > visible ? rows - visible : 0;
+}
+
 // The bar counts rows; it stays in sight, disabled, while everything fits.
 void TextView::ScrollTo(std::size_t topRow)
 {
     const std::size_t rows = layout_.RowCount();
     const std::size_t visible = VisibleRows();
-    const std::size_t lastTop = rows > visible ? rows - visible : 0;
-    const std::size_t top = std::min(topRow, lastTop);
+    const std::size_t top = std::min(topRow, LastTopRow());
     if (top != topRow_)
     {
         topRow_ = top;

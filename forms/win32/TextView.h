@@ -59,6 +59,8 @@ private:
     int TabWidth() const;
     // Where the caret at position stands, from the left of the text: shaped where the row needs.
     int XOf(TextPosition position) const;
+    // The first row in sight when scrolled to the end of the text.
+    std::size_t LastTopRow() const;
     void ScrollTo(std::size_t topRow);
     void Scrolled(WORD request);
     void ScrollToCaret();

@@ -348,6 +348,36 @@ TEST_F(MainWindow, AnUnchangedResultLeavesTheLowerBoxsSelectionAlone)
     EXPECT_EQ(Memo2().SelLength(), 8);
 }
 
+// The lower box scrolled to its end follows the escapes of what is typed at the end of the
+// upper box; scrolled anywhere else, it keeps its place. (The edit control would go back to the
+// start on each new text, GTK's view keep its place: neither shows what was typed.)
+TEST_F(MainWindow, TheLowerBoxScrolledToItsEndStaysThereAsTheEscapesGrow)
+{
+    WindowDriver::SetClipboard(std::string(600, 'a'));
+    WindowDriver::PressKey(Key::V, {.control = true});
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return Memo1().Text().size() > 600; }));
+    const auto lastInSight = [&]
+    {
+        const int last = static_cast<int>(Memo2().Text().size()) - 1;
+        return WindowDriver::CharacterInSight(Memo2(), last);
+    };
+    ASSERT_FALSE(lastInSight());
+
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::PressKey(Key::End, {.control = true});
+    ASSERT_TRUE(lastInSight());
+    WindowDriver::PressKey(Key::Tab, {.shift = true});
+    WindowDriver::Type(u"0123456789012345678901234567890123456789");
+    EXPECT_TRUE(lastInSight());
+
+    WindowDriver::PressKey(Key::Tab);
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    WindowDriver::PressKey(Key::Tab, {.shift = true});
+    WindowDriver::Type(u"0123456789012345678901234567890123456789");
+    EXPECT_TRUE(WindowDriver::CharacterInSight(Memo2(), 0));
+    EXPECT_FALSE(lastInSight());
+}
+
 TEST_F(MainWindow, UndoTakesBackTheLastEditButNotTheInitialLine)
 {
     WindowDriver::Type(u"A");
