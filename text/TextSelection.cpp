@@ -103,6 +103,19 @@ void TextSelection::Select(std::size_t anchor, std::size_t caret)
     goalX_ = -1;
 }
 
+void TextSelection::SelectWithin(const TextLayout& layout, std::size_t anchor, std::size_t caret)
+{
+    const std::u16string_view text = layout.Text();
+    const auto within = [text](std::size_t index)
+    {
+        index = std::min(index, text.size());
+        const bool insideLineBreak =
+            index > 0 && index < text.size() && text[index - 1] == u'\r' && text[index] == u'\n';
+        return insideLineBreak ? index + 1 : index;
+    };
+    Select(within(anchor), within(caret));
+}
+
 void TextSelection::SelectAll(const TextLayout& layout)
 {
     Select(0, layout.Text().size());

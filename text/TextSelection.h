@@ -50,6 +50,9 @@ public:
     // Puts the caret at position; extend keeps the anchor where it is, for a selection.
     void MoveTo(TextPosition position, bool extend);
     void Select(std::size_t anchor, std::size_t caret);
+    // A selection a program or an assistive tool asks for: within the text, and neither end
+    // between a CR and its LF, which it takes whole.
+    void SelectWithin(const TextLayout& layout, std::size_t anchor, std::size_t caret);
     void SelectAll(const TextLayout& layout);
     // The word at index, as a double click chooses.
     void SelectWord(const TextLayout& layout, std::size_t index);

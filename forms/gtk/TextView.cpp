@@ -165,8 +165,7 @@ void TextView::TextReplaced()
 
 void TextView::Select(std::size_t anchor, std::size_t caret)
 {
-    const std::size_t size = layout_.Text().size();
-    selection_.Select(std::min(anchor, size), std::min(caret, size));
+    selection_.SelectWithin(layout_, anchor, caret);
     SelectionChanged();
 }
 

@@ -139,8 +139,7 @@ void TextView::SetText(std::u16string text)
 
 void TextView::Select(std::size_t anchor, std::size_t caret)
 {
-    const std::size_t size = layout_.Text().size();
-    selection_.Select(std::min(anchor, size), std::min(caret, size));
+    selection_.SelectWithin(layout_, anchor, caret);
     PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
     NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);

@@ -153,6 +153,13 @@ TEST_F(MainWindow, TheCaretNeverStandsInsideALineBreak)
     EXPECT_EQ(Memo1().SelStart(), 6);
     WindowDriver::Type(u"b");
     EXPECT_EQ(Memo1().Text(), InitialText + u"\r\nb ");
+    // Nor where a program puts it between a CR and its LF, as the middle of a text in lines
+    // may fall: typed there, a character goes beside the pair, and drawing the caret troubles
+    // nothing.
+    Memo1().SetSelection(3, 0);
+    WindowDriver::Type(u"c");
+    EXPECT_NE(Memo1().Text().find(u"\r\n"), std::u16string::npos);
+    EXPECT_EQ(Memo1().Text().find(u"\rc"), std::u16string::npos);
     EXPECT_EQ(WindowDriver::TakeToolkitComplaints(), "");
 }
 
