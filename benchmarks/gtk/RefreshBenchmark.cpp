@@ -233,6 +233,10 @@ double StockCase(const Work& work)
     gtk_text_buffer_get_end_iter(buffer, &caret);
     if (work.kind == "middle")
         gtk_text_iter_set_offset(&caret, gtk_text_iter_get_offset(&caret) / 2);
+    // The middle of a text in lines can fall between a CR and its LF, where GTK's view must not
+    // have its caret (Pango complains when it draws it there); Kelvorn's box moves it past.
+    if (!gtk_text_iter_is_cursor_position(&caret))
+        gtk_text_iter_forward_cursor_position(&caret);
     gtk_text_buffer_place_cursor(buffer, &caret);
     gtk_widget_grab_focus(view);
     return MedianOfWork(toplevel, view, work);
