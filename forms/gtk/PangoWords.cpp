@@ -79,6 +79,22 @@ public:
                 return boundary;
         return std::nullopt;
     }
+    bool Is(std::size_t boundary, TextBoundary kind) const
+    {
+        const PangoLogAttr& attribute = attributes_[boundary];
+        switch (kind)
+        {
+        case TextBoundary::WordStart:
+            return attribute.is_word_start;
+        case TextBoundary::WordEnd:
+            return attribute.is_word_end;
+        case TextBoundary::SentenceStart:
+            return attribute.is_sentence_start;
+        case TextBoundary::SentenceEnd:
+            return attribute.is_sentence_end;
+        }
+        return false;
+    }
     // Of the boundaries before (after) boundary, the nearest that is a word start (end).
     std::optional<std::size_t> WordStartBefore(std::size_t boundary) const
     {
@@ -208,4 +224,36 @@ std::size_t BackspaceStop(std::u16string_view text, std::size_t index)
         return stretch.Unit(at - 1);
     const auto previous = stretch.CursorStopBefore(at);
     return previous ? stretch.Unit(*previous) : 0;
+}
+
+std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t index,
+                                          TextBoundary boundary, bool strictly)
+{
+    index = std::min(index, text.size());
+    const Stretch stretch(text, index);
+    std::size_t at = stretch.BoundaryOf(index);
+    if (strictly && stretch.Unit(at) == index)
+    {
+        if (at == 0)
+            return std::nullopt;
+        --at;
+    }
+    for (std::size_t i = at + 1; i-- > 0;)
+        if (stretch.Is(i, boundary))
+            return stretch.Unit(i);
+    return std::nullopt;
+}
+
+std::optional<std::size_t> BoundaryAfter(std::u16string_view text, std::size_t index,
+                                         TextBoundary boundary, bool strictly)
+{
+    index = std::min(index, text.size());
+    const Stretch stretch(text, index);
+    std::size_t at = stretch.BoundaryOf(index);
+    if (strictly || stretch.Unit(at) != index)
+        ++at;
+    for (std::size_t i = at; i < stretch.Count(); ++i)
+        if (stretch.Is(i, boundary))
+            return stretch.Unit(i);
+    return std::nullopt;
 }

@@ -2,8 +2,10 @@
 
 #include "DisplayText.h"
 #include "Guarded.h"
+#include "PangoWords.h"
 #include "TextView.h"
 #include "Utf16.h"
+#include "text/Surrogates.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,49 +142,140 @@ gboolean AddSelection(AtkText* accessible, gint start, gint end)
     return GetNSelections(accessible) == 0 && SetSelection(accessible, 0, start, end);
 }
 
-bool IsBlank(char16_t c)
+// The unit before the one at an offset, that one, or the one after, by ATK's boundaries, as
+// GTK's view answers: a unit runs from one boundary to the next, the one at the offset from the
+// nearest boundary at or before it to the next after it (for line ends, from the one before it
+// to the next at or after it). A character is a code point, CR and LF each one.
+enum class Side
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    Before,
+    At,
+    After,
+};
+
+std::pair<std::size_t, std::size_t> UnitAround(const TextView& view, std::size_t at,
+                                               AtkTextBoundary boundary, Side side)
+{
+    const std::u16string_view text = view.Text();
+    const TextLayout& layout = view.Layout();
+    const auto rowEdge = [&](std::size_t row) {
+        return boundary == ATK_TEXT_BOUNDARY_LINE_START ? layout.Row(row).start
+                                                        : layout.Row(row).end;
+    };
+    const auto pango = [boundary]
+    {
+        switch (boundary)
+        {
+        case ATK_TEXT_BOUNDARY_WORD_END:
+            return TextBoundary::WordEnd;
+        case ATK_TEXT_BOUNDARY_SENTENCE_START:
+            return TextBoundary::SentenceStart;
+        case ATK_TEXT_BOUNDARY_SENTENCE_END:
+            return TextBoundary::SentenceEnd;
+        default:
+            return TextBoundary::WordStart;
+        }
+    }();
+    const auto before = [&](std::size_t index, bool strictly) -> std::optional<std::size_t>
+    {
+        switch (boundary)
+        {
+        case ATK_TEXT_BOUNDARY_CHAR:
+            if (!strictly)
+                return index;
+            if (index == 0)
+                return std::nullopt;
+            return index - (index >= 2 && PairAt(text, index - 2) ? 2 : 1);
+        case ATK_TEXT_BOUNDARY_LINE_START:
+        case ATK_TEXT_BOUNDARY_LINE_END:
+            for (std::size_t row = layout.RowOf({index, false}) + 1; row-- > 0;)
+                if (rowEdge(row) < index || (!strictly && rowEdge(row) == index))
+                    return rowEdge(row);
+            return std::nullopt;
+        default:
+            return BoundaryBefore(text, index, pango, strictly);
+        }
+    };
+    const auto after = [&](std::size_t index, bool strictly) -> std::optional<std::size_t>
+    {
+        switch (boundary)
+        {
+        case ATK_TEXT_BOUNDARY_CHAR:
+            if (!strictly)
+                return index;
+            if (index >= text.size())
+                return std::nullopt;
+            return index + (PairAt(text, index) ? 2 : 1);
+        case ATK_TEXT_BOUNDARY_LINE_START:
+        case ATK_TEXT_BOUNDARY_LINE_END:
+            for (std::size_t row = layout.RowOf({index, false}); row < layout.RowCount(); ++row)
+                if (rowEdge(row) > index || (!strictly && rowEdge(row) == index))
+                    return rowEdge(row);
+            return std::nullopt;
+        default:
+            return BoundaryAfter(text, index, pango, strictly);
+        }
+    };
+    // Where none is found, GTK's search for a start stops where it began going back and at the
+    // text's end going forward; for an end, at the text's start going back and where it began
+    // going forward. Lines run from the text's start to its end.
+    const bool lines =
+        boundary == ATK_TEXT_BOUNDARY_LINE_START || boundary == ATK_TEXT_BOUNDARY_LINE_END;
+    const bool ends =
+        boundary == ATK_TEXT_BOUNDARY_WORD_END || boundary == ATK_TEXT_BOUNDARY_SENTENCE_END;
+    const auto back = [&](std::size_t index, bool strictly)
+    { return before(index, strictly).value_or(lines || ends ? 0 : index); };
+    const auto forth = [&](std::size_t index, bool strictly)
+    { return after(index, strictly).value_or(lines || !ends ? text.size() : index); };
+    const bool lineEnds = boundary == ATK_TEXT_BOUNDARY_LINE_END;
+    // Between a CR and its LF is still where the line ends.
+    if (lines && at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n')
+        --at;
+    std::size_t start = back(at, lineEnds);
+    std::size_t end = forth(at, !lineEnds);
+    if (side == Side::Before)
+    {
+        end = start;
+        start = back(start, true);
+    }
+    else if (side == Side::After)
+    {
+        start = end;
+        end = forth(end, true);
+    }
+    return {start, end};
 }
 
-// A character, a word (a run of anything but blanks, with the blanks after it) or a row as
-// the box shows it; larger units are taken as the row.
-gchar* GetStringAtOffset(AtkText* accessible, gint offset, AtkTextGranularity granularity,
-                         gint* start, gint* end)
+gchar* TextAround(AtkText* accessible, gint offset, AtkTextBoundary boundary, Side side,
+                  gint* start, gint* end)
 {
-    TextView* view = ViewOf(accessible);
     *start = *end = 0;
+    const TextView* view = ViewOf(accessible);
     if (view == nullptr)
         return nullptr;
-    const std::u16string_view text = view->Text();
-    const std::size_t at = std::min(UnitsOf(*view, std::max(0, offset)), text.size());
-    std::size_t from = at;
-    std::size_t to = at;
-    switch (granularity)
-    {
-    case ATK_TEXT_GRANULARITY_CHAR:
-        to = UnitsOf(*view, OffsetOf(*view, at) + 1);
-        break;
-    case ATK_TEXT_GRANULARITY_WORD:
-        while (from > 0 && !IsBlank(text[from - 1]))
-            --from;
-        while (to < text.size() && !IsBlank(text[to]))
-            ++to;
-        while (to < text.size() && IsBlank(text[to]))
-            ++to;
-        break;
-    default:
-    {
-        const TextLayout& layout = view->Layout();
-        const std::size_t row = layout.RowOf({at, false});
-        from = layout.Row(row).start;
-        to = row + 1 < layout.RowCount() ? layout.Row(row + 1).start : text.size();
-        break;
-    }
-    }
+    const std::size_t at = std::min(UnitsOf(*view, std::max(0, offset)), view->Text().size());
+    const auto [from, to] = UnitAround(*view, at, boundary, side);
     *start = OffsetOf(*view, from);
     *end = OffsetOf(*view, to);
     return TextBetween(*view, from, to);
+}
+
+gchar* GetTextBeforeOffset(AtkText* accessible, gint offset, AtkTextBoundary boundary, gint* start,
+                           gint* end)
+{
+    return TextAround(accessible, offset, boundary, Side::Before, start, end);
+}
+
+gchar* GetTextAtOffset(AtkText* accessible, gint offset, AtkTextBoundary boundary, gint* start,
+                       gint* end)
+{
+    return TextAround(accessible, offset, boundary, Side::At, start, end);
+}
+
+gchar* GetTextAfterOffset(AtkText* accessible, gint offset, AtkTextBoundary boundary, gint* start,
+                          gint* end)
+{
+    return TextAround(accessible, offset, boundary, Side::After, start, end);
 }
 
 // For magnifiers and pointer review: where a character stands on the screen or in the window.
@@ -224,7 +317,9 @@ void InitText(AtkTextIface* text)
     text->add_selection = AddSelection;
     text->remove_selection = RemoveSelection;
     text->set_selection = SetSelection;
-    text->get_string_at_offset = GetStringAtOffset;
+    text->get_text_before_offset = GetTextBeforeOffset;
+    text->get_text_at_offset = GetTextAtOffset;
+    text->get_text_after_offset = GetTextAfterOffset;
 }
 
 // What an assistive tool writes. ATK counts positions in characters and the text to insert in

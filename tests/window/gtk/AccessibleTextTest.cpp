@@ -1,0 +1,138 @@
+// What a screen reader reads of a box by character, word, sentence and line, asked at every
+// offset for the unit there, the one before and the one after, against GTK's own text view
+// holding the same text. Asked by granularity, GTK's view leaves the answer to AT-SPI, which
+// makes it of the units by boundary; so does ours.
+
+#include "MemoNative.h"
+#include "TextView.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+#include "conversion/HexEscape.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+struct Unit
+{
+    std::string text;
+    int start = 0;
+    int end = 0;
+
+    bool operator==(const Unit&) const = default;
+};
+
+using Reader = gchar* (*)(AtkText*, gint, AtkTextBoundary, gint*, gint*);
+
+Unit Read(Reader read, AtkText* text, int offset, AtkTextBoundary boundary)
+{
+    Unit unit;
+    gchar* read_ = read(text, offset, boundary, &unit.start, &unit.end);
+    unit.text = read_ != nullptr ? read_ : "(none)";
+    g_free(read_);
+    return unit;
+}
+
+std::string Shown(const Unit& unit)
+{
+    std::ostringstream shown;
+    shown << '[' << unit.start << ',' << unit.end << ") \"";
+    for (const char c : unit.text)
+        if (c == '\r')
+            shown << "\\r";
+        else if (c == '\n')
+            shown << "\\n";
+        else
+            shown << c;
+    shown << '"';
+    return shown.str();
+}
+
+TEST(AccessibleText, EveryUnitIsReadAsInGtksOwnView)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* stock = gtk_text_view_new();
+    gtk_container_add(GTK_CONTAINER(window), stock);
+    gtk_widget_show_all(window);
+
+    const std::u16string texts[] = {
+        u"Hello, world. It's   a test!\r\nSecond line here? Yes.\r\n\r\n end",
+        u"你好，世界。再见！\r\n",
+        u"\\xE4\\xBD\\xA0\\x0D\\x0A\\x41",
+    };
+    const AtkTextBoundary boundaries[] = {
+        ATK_TEXT_BOUNDARY_CHAR,         ATK_TEXT_BOUNDARY_WORD_START,
+        ATK_TEXT_BOUNDARY_WORD_END,     ATK_TEXT_BOUNDARY_SENTENCE_START,
+        ATK_TEXT_BOUNDARY_SENTENCE_END, ATK_TEXT_BOUNDARY_LINE_START,
+        ATK_TEXT_BOUNDARY_LINE_END,
+    };
+    // Deprecated in ATK, yet what AT-SPI's getTextBeforeOffset, getTextAtOffset and
+    // getTextAfterOffset call, and what screen readers ask.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const std::pair<const char*, Reader> readers[] = {
+        {"before", atk_text_get_text_before_offset},
+        {"at", atk_text_get_text_at_offset},
+        {"after", atk_text_get_text_after_offset},
+    };
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    AtkText* ours =
+        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* theirs = ATK_TEXT(gtk_widget_get_accessible(stock));
+    for (const std::u16string& text : texts)
+    {
+        const std::string utf8 = TextToUtf8(text);
+        form->Memo1->SetText(text);
+        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(stock)), utf8.c_str(), -1);
+        WindowDriver::Settle();
+        const int characters = atk_text_get_character_count(theirs);
+        ASSERT_EQ(atk_text_get_character_count(ours), characters);
+        std::vector<std::string> differences;
+        for (const AtkTextBoundary boundary : boundaries)
+            for (const auto& [side, read] : readers)
+                for (int offset = 0; offset <= characters; ++offset)
+                {
+                    const Unit expected = Read(read, theirs, offset, boundary);
+                    const Unit seen = Read(read, ours, offset, boundary);
+                    if (seen != expected)
+                        differences.push_back(std::string(side) + " " + std::to_string(offset) +
+                                              " by boundary " + std::to_string(boundary) + ": " +
+                                              Shown(seen) + ", GTK " + Shown(expected));
+                }
+        for (const AtkTextGranularity granularity :
+             {ATK_TEXT_GRANULARITY_CHAR, ATK_TEXT_GRANULARITY_WORD, ATK_TEXT_GRANULARITY_SENTENCE,
+              ATK_TEXT_GRANULARITY_LINE, ATK_TEXT_GRANULARITY_PARAGRAPH})
+            for (int offset = 0; offset <= characters; ++offset)
+            {
+                const auto read = [&](AtkText* box)
+                {
+                    Unit unit;
+                    gchar* string = atk_text_get_string_at_offset(box, offset, granularity,
+                                                                  &unit.start, &unit.end);
+                    unit.text = string != nullptr ? string : "(none)";
+                    g_free(string);
+                    return unit;
+                };
+                const Unit expected = read(theirs);
+                const Unit seen = read(ours);
+                if (seen != expected)
+                    differences.push_back("string " + std::to_string(offset) + " by granularity " +
+                                          std::to_string(granularity) + ": " + Shown(seen) +
+                                          ", GTK " + Shown(expected));
+            }
+        std::string report;
+        for (std::size_t i = 0; i < differences.size() && i < 25; ++i)
+            report += differences[i] + "\n";
+        EXPECT_TRUE(differences.empty())
+            << differences.size() << " differences in \"" << utf8 << "\":\n"
+            << report;
+    }
+    gtk_widget_destroy(window);
+}
+
+} // namespace
