@@ -4,6 +4,8 @@
 
 void TextEditing::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
+    if (removing_ && removed > 0)
+        removing_(start, removed);
     const TextChange change = layout_.Replace(start, removed, inserted);
     selection_.Follow(change);
     if (changed_)

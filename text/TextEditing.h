@@ -18,10 +18,14 @@ class TextEditing
 public:
     // Hears of every change made to the text, one edit at a time.
     using Listener = std::function<void(const TextChange&)>;
+    // Hears of code units about to be removed, while they still stand in the text: a screen
+    // reader is told of a deletion before it, so that it can read what goes.
+    using RemovalListener = std::function<void(std::size_t start, std::size_t removed)>;
 
     TextEditing(TextLayout& layout, TextSelection& selection, EditHistory& history,
-                Listener changed = {})
-        : layout_(layout), selection_(selection), history_(history), changed_(std::move(changed))
+                Listener changed = {}, RemovalListener removing = {})
+        : layout_(layout), selection_(selection), history_(history), changed_(std::move(changed)),
+          removing_(std::move(removing))
     {
     }
 
@@ -40,4 +44,5 @@ private:
     TextSelection& selection_;
     EditHistory& history_;
     Listener changed_;
+    RemovalListener removing_;
 };

@@ -147,12 +147,27 @@ void TextView::TellOfChange(const TextChange& change) const
 {
     if (accessible_ == nullptr)
         return;
-    const auto start = static_cast<gint>(layout_.CharactersBefore(change.start));
     if (change.removedCharacters > 0)
-        g_signal_emit_by_name(accessible_, "text-changed::delete", start,
+        g_signal_emit_by_name(accessible_, "text-changed::delete",
+                              static_cast<gint>(layout_.CharactersBefore(change.start)),
                               static_cast<gint>(change.removedCharacters));
-    if (change.insertedCharacters > 0)
-        g_signal_emit_by_name(accessible_, "text-changed::insert", start,
+    TellOfInsertion(change);
+}
+
+void TextView::TellOfRemoval(std::size_t start, std::size_t removed) const
+{
+    if (accessible_ == nullptr)
+        return;
+    const std::size_t first = layout_.CharactersBefore(start);
+    g_signal_emit_by_name(accessible_, "text-changed::delete", static_cast<gint>(first),
+                          static_cast<gint>(layout_.CharactersBefore(start + removed) - first));
+}
+
+void TextView::TellOfInsertion(const TextChange& change) const
+{
+    if (accessible_ != nullptr && change.insertedCharacters > 0)
+        g_signal_emit_by_name(accessible_, "text-changed::insert",
+                              static_cast<gint>(layout_.CharactersBefore(change.start)),
                               static_cast<gint>(change.insertedCharacters));
 }
 

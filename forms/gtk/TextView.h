@@ -113,6 +113,10 @@ private:
     TextPosition PositionAt(double x, double y);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
+    // A screen reader hears of a deletion while the text still holds what goes, as GTK's view
+    // tells it, and of an insertion once it stands there.
+    void TellOfRemoval(std::size_t start, std::size_t removed) const;
+    void TellOfInsertion(const TextChange& change) const;
     void TellOfChange(const TextChange& change) const;
     void ConfigureAdjustment();
     // Where the view stands when scrolled to the end of its text.
@@ -186,7 +190,9 @@ private:
     bool wantTabs_ = false;
     EditHistory history_;
     TextEditing editing_{layout_, selection_, history_,
-                         [this](const TextChange& change) { TellOfChange(change); }};
+                         [this](const TextChange& change) { TellOfInsertion(change); },
+                         [this](std::size_t start, std::size_t removed)
+                         { TellOfRemoval(start, removed); }};
     GObjectPtr<GtkIMContext> inputMethod_;
     std::string preedit_;
     std::unique_ptr<PangoAttrList, PangoAttrListUnref> preeditAttributes_;

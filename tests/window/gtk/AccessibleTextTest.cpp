@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -133,6 +134,34 @@ TEST(AccessibleText, EveryUnitIsReadAsInGtksOwnView)
             << report;
     }
     gtk_widget_destroy(window);
+}
+
+// A reader told of a deletion reads what went, as the bridge to AT-SPI does when it tells
+// of one: the text is still there when it is told.
+TEST(AccessibleText, ADeletionIsToldWhileWhatGoesCanStillBeRead)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    WindowDriver::PressKey(Key::A, {.control = true});
+    WindowDriver::PressKey(Key::Delete);
+    WindowDriver::Type(u"abcdef");
+    std::vector<std::string> deleted;
+    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+    g_signal_connect(
+        accessible, "text-changed::delete",
+        G_CALLBACK(+[](AtkText* text, gint start, gint length, std::vector<std::string>* seen)
+                   {
+                       gchar* gone = atk_text_get_text(text, start, start + length);
+                       seen->push_back(gone);
+                       g_free(gone);
+                   }),
+        &deleted);
+    WindowDriver::PressKey(Key::Backspace);
+    WindowDriver::PressKey(Key::Home);
+    WindowDriver::PressKey(Key::Delete);
+    WindowDriver::PressKey(Key::Delete, {.control = true});
+    EXPECT_EQ(deleted, (std::vector<std::string>{"f", "a", "bcde"}));
+    g_signal_handlers_disconnect_by_data(accessible, &deleted);
 }
 
 } // namespace
