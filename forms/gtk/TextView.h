@@ -64,6 +64,8 @@ public:
     const TextLayout& Layout() const { return layout_; }
     const TextSelection& Selection() const { return selection_; }
     void Select(std::size_t anchor, std::size_t caret);
+    // The place nearest a point of the view, in its own coordinates.
+    TextPosition PositionAt(double x, double y);
     void SetHideSelection(bool hide);
     // Whether Tab, in an editable view, inserts a tab rather than moving the focus.
     void SetWantTabs(bool wantTabs) { wantTabs_ = wantTabs; }
@@ -110,7 +112,6 @@ private:
     void StepVisually(bool right, bool extend);
     bool RunsRightToLeft(std::size_t row) const;
     TextPosition RowPosition(std::size_t row, int byte, int trailing) const;
-    TextPosition PositionAt(double x, double y);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
     // A screen reader hears of a deletion while the text still holds what goes, as GTK's view

@@ -278,6 +278,19 @@ gchar* GetTextAfterOffset(AtkText* accessible, gint offset, AtkTextBoundary boun
     return TextAround(accessible, offset, boundary, Side::After, start, end);
 }
 
+// Where the view's own coordinates start, in those a tool asks in: the screen's or the
+// window's.
+GdkPoint OriginOf(GtkWidget* widget, AtkCoordType coordinates)
+{
+    GdkPoint origin{0, 0};
+    if (coordinates == ATK_XY_SCREEN)
+        gdk_window_get_origin(gtk_widget_get_window(widget), &origin.x, &origin.y);
+    else if (coordinates == ATK_XY_WINDOW)
+        gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &origin.x,
+                                         &origin.y);
+    return origin;
+}
+
 // For magnifiers and pointer review: where a character stands on the screen or in the window.
 void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gint* width,
                          gint* height, AtkCoordType coordinates)
@@ -287,26 +300,38 @@ void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gin
     if (view == nullptr || offset < 0)
         return;
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-    GdkWindow* window = gtk_widget_get_window(widget);
-    if (window == nullptr)
+    if (gtk_widget_get_window(widget) == nullptr)
         return;
     const GdkRectangle box = view->CharacterBox(UnitsOf(*view, offset));
-    int originX = 0;
-    int originY = 0;
-    if (coordinates == ATK_XY_SCREEN)
-        gdk_window_get_origin(window, &originX, &originY);
-    else if (coordinates == ATK_XY_WINDOW)
-        gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &originX,
-                                         &originY);
-    *x = originX + box.x;
-    *y = originY + box.y;
+    const GdkPoint origin = OriginOf(widget, coordinates);
+    *x = origin.x + box.x;
+    *y = origin.y + box.y;
     *width = box.width;
     *height = box.height;
+}
+
+// The character under a point, for pointer review; -1 outside the box.
+gint GetOffsetAtPoint(AtkText* accessible, gint x, gint y, AtkCoordType coordinates)
+{
+    TextView* view = ViewOf(accessible);
+    if (view == nullptr)
+        return -1;
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    if (gtk_widget_get_window(widget) == nullptr)
+        return -1;
+    const GdkPoint origin = OriginOf(widget, coordinates);
+    x -= origin.x;
+    y -= origin.y;
+    if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(widget) ||
+        y >= gtk_widget_get_allocated_height(widget))
+        return -1;
+    return OffsetOf(*view, view->PositionAt(x, y).index);
 }
 
 void InitText(AtkTextIface* text)
 {
     text->get_character_extents = GetCharacterExtents;
+    text->get_offset_at_point = GetOffsetAtPoint;
     text->get_text = GetText;
     text->get_character_count = GetCharacterCount;
     text->get_character_at_offset = GetCharacterAtOffset;

@@ -164,4 +164,38 @@ TEST(AccessibleText, ADeletionIsToldWhileWhatGoesCanStillBeRead)
     g_signal_handlers_disconnect_by_data(accessible, &deleted);
 }
 
+// Pointer review: the character under a point is the one whose box holds it, in screen and in
+// window coordinates; outside the box there is none.
+TEST(AccessibleText, TheCharacterUnderAPointIsTheOneDrawnThere)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    form->Memo1->SetText(u"ab 你好\r\nx😀y");
+    WindowDriver::Settle();
+    AtkText* text =
+        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    for (const AtkCoordType coordinates : {ATK_XY_SCREEN, ATK_XY_WINDOW})
+    {
+        for (const int offset : {0, 1, 2, 3, 4, 7, 8, 9})
+        {
+            gint x = 0;
+            gint y = 0;
+            gint width = 0;
+            gint height = 0;
+            atk_text_get_character_extents(text, offset, &x, &y, &width, &height, coordinates);
+            ASSERT_GT(width, 1) << offset;
+            EXPECT_EQ(
+                atk_text_get_offset_at_point(text, x + width / 4, y + height / 2, coordinates),
+                offset)
+                << "coordinates " << coordinates;
+        }
+        gint x = 0;
+        gint y = 0;
+        gint width = 0;
+        gint height = 0;
+        atk_text_get_character_extents(text, 0, &x, &y, &width, &height, coordinates);
+        EXPECT_EQ(atk_text_get_offset_at_point(text, x - 40, y, coordinates), -1);
+    }
+}
+
 } // namespace
