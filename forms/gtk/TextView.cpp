@@ -259,7 +259,13 @@ void TextView::SelectionChanged()
         g_signal_emit_by_name(
             accessible_, "text-caret-moved",
             static_cast<gint>(layout_.CharactersBefore(selection_.Caret().index)));
-        g_signal_emit_by_name(accessible_, "text-selection-changed");
+        // Only a selection that changes is news, as in GTK's view: not a caret moving with
+        // nothing selected.
+        const std::pair selected{selection_.Start(), selection_.End()};
+        const bool wasEmpty = toldSelection_.first == toldSelection_.second;
+        if (selected != toldSelection_ && !(wasEmpty && selection_.Empty()))
+            g_signal_emit_by_name(accessible_, "text-selection-changed");
+        toldSelection_ = selected;
     }
 }
 

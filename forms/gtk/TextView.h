@@ -184,6 +184,8 @@ private:
     guint blinkTimer_ = 0;
     gint64 blinkingSince_ = 0;
     AtkObject* accessible_ = nullptr;
+    // The selection screen readers were last told of.
+    std::pair<std::size_t, std::size_t> toldSelection_;
     GtkWidget* menu_ = nullptr;
 
     // Editing, once editable.

@@ -198,4 +198,31 @@ TEST(AccessibleText, TheCharacterUnderAPointIsTheOneDrawnThere)
     }
 }
 
+// Readers hear of the selection when it changes, not each time the caret moves with nothing
+// selected.
+TEST(AccessibleText, OnlyAChangedSelectionIsTold)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    int told = 0;
+    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+    g_signal_connect_swapped(accessible, "text-selection-changed",
+                             G_CALLBACK(+[](int* count) { ++*count; }), &told);
+    const std::pair<Key, Modifiers> steps[] = {
+        {Key::Left, {}},
+        {Key::Left, {.shift = true}},
+        {Key::Left, {.shift = true}},
+        {Key::Right, {}},
+        {Key::Left, {}},
+    };
+    std::vector<int> counts;
+    for (const auto& [key, modifiers] : steps)
+    {
+        WindowDriver::PressKey(key, modifiers);
+        counts.push_back(told);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 3}));
+    g_signal_handlers_disconnect_by_data(accessible, &told);
+}
+
 } // namespace
