@@ -18,6 +18,7 @@
 
 // After windows.h, which they need.
 #include <imm.h>
+#include <optional>
 #include <uxtheme.h>
 
 class TextView
@@ -44,6 +45,9 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // The edit control's answers about lines (EM_LINEINDEX, EM_GETLINE and the rest of them);
+    // nothing for any other message.
+    std::optional<LRESULT> AnswerAboutLines(UINT message, WPARAM wParam, LPARAM lParam);
     // Room between the frame and the text: the edit control's for the font.
     void TakeEditControlsInset();
     int RowY(std::size_t row) const
@@ -118,8 +122,12 @@ private:
     int rowHeight_ = 1;
     // left, top and right: the room the edit control leaves around its text.
     RECT inset_{2, 0, 2, 0};
+    // The edit control's left and right margins for the font, as EM_GETMARGINS gives them.
+    DWORD margins_ = MAKELONG(1, 1);
     std::size_t topRow_ = 0;
     bool dragging_ = false;
+    // The edit control's modification flag: set by the user's edits, cleared by a new text.
+    bool modified_ = false;
 
     // The edit control's undo reaches only the last action.
     EditHistory history_{1};

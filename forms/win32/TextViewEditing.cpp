@@ -8,6 +8,7 @@
 
 void TextView::Edited()
 {
+    modified_ = true;
     ScrollTo(topRow_);
     SelectionChanged();
     TellOfChange();

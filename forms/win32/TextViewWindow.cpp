@@ -74,6 +74,8 @@ TextView* TextView::Of(HWND window)
 
 LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<LRESULT> answer = AnswerAboutLines(message, wParam, lParam))
+        return *answer;
     switch (message)
     {
     case WM_SETTEXT:
@@ -113,7 +115,7 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         else
             Select(static_cast<std::size_t>(start),
                    end < 0 ? Text().size() : static_cast<std::size_t>(end));
-        return 0;
+        return TRUE;
     }
     case EM_REPLACESEL:
     {

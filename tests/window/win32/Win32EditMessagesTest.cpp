@@ -1,0 +1,158 @@
+// What screen readers and automation tools ask a multi-line edit control about its lines,
+// asked of our boxes and of an edit control beside them with the same font, size and text:
+// the answers are the same.
+
+#include "MemoNative.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class Win32EditMessages : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = TForm::Create<TForm1>(nullptr);
+        WindowDriver::Activate(*form);
+        RECT box;
+        GetWindowRect(Ours(), &box);
+        holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 box.right - box.left + 20, box.bottom - box.top + 20, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                               0, 0, box.right - box.left, box.bottom - box.top, holder, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+        SendMessageW(edit, WM_SETFONT, SendMessageW(Ours(), WM_GETFONT, 0, 0), TRUE);
+    }
+
+    void TearDown() override { DestroyWindow(holder); }
+
+    HWND Ours() const { return form->Memo1->NativeControl().edit; }
+
+    // The same message to both, and both answers.
+    std::pair<LRESULT, LRESULT> Ask(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return {SendMessageW(Ours(), message, wParam, lParam),
+                SendMessageW(edit, message, wParam, lParam)};
+    }
+
+    void SetBoth(const std::wstring& text) const
+    {
+        SendMessageW(Ours(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    static std::wstring Line(HWND box, int line)
+    {
+        std::vector<wchar_t> buffer(256, L'\0');
+        buffer[0] = static_cast<wchar_t>(buffer.size());
+        const auto copied = static_cast<std::size_t>(
+            SendMessageW(box, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data())));
+        return {buffer.data(), copied};
+    }
+
+    std::unique_ptr<TForm1> form;
+    HWND holder = nullptr;
+    HWND edit = nullptr;
+};
+
+TEST_F(Win32EditMessages, LinesAreAnsweredAsTheEditControlAnswersThem)
+{
+    std::wstring text = L"first line\r\nsecond\r\n\r\nthird\nfourth";
+    for (int line = 0; line < 30; ++line)
+        text += L"\r\nline " + std::to_wstring(line);
+    SetBoth(text);
+
+    const auto [lines, editLines] = Ask(EM_GETLINECOUNT);
+    ASSERT_EQ(lines, editLines);
+    for (int line = -1; line <= lines; ++line)
+    {
+        EXPECT_EQ(Ask(EM_LINEINDEX, static_cast<WPARAM>(line)).first,
+                  Ask(EM_LINEINDEX, static_cast<WPARAM>(line)).second)
+            << "line " << line;
+        if (line >= 0)
+        {
+            EXPECT_EQ(Line(Ours(), line), Line(edit, line)) << "line " << line;
+        }
+    }
+    for (int index = -1; index <= static_cast<int>(text.size()); ++index)
+    {
+        const auto [ourLine, editLine] = Ask(EM_LINEFROMCHAR, static_cast<WPARAM>(index));
+        EXPECT_EQ(ourLine, editLine) << "character " << index;
+        const auto [ourLength, editLength] = Ask(EM_LINELENGTH, static_cast<WPARAM>(index));
+        EXPECT_EQ(ourLength, editLength) << "character " << index;
+    }
+
+    // With a selection, -1 asks about the selection's lines.
+    EXPECT_EQ(Ask(EM_SETSEL, 3, 15).first, Ask(EM_SETSEL, 3, 15).second);
+    EXPECT_EQ(Ask(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)).first,
+              Ask(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)).second);
+    EXPECT_EQ(Ask(EM_LINELENGTH, static_cast<WPARAM>(-1)).first,
+              Ask(EM_LINELENGTH, static_cast<WPARAM>(-1)).second);
+
+    // Scrolling by lines and by pages, and the first line in sight after each.
+    EXPECT_EQ(Ask(EM_LINESCROLL, 0, 4).first, Ask(EM_LINESCROLL, 0, 4).second);
+    EXPECT_EQ(Ask(EM_GETFIRSTVISIBLELINE).first, Ask(EM_GETFIRSTVISIBLELINE).second);
+    for (const WPARAM request : {SB_LINEDOWN, SB_PAGEDOWN, SB_LINEUP, SB_PAGEUP})
+    {
+        const auto [ours, theirs] = Ask(EM_SCROLL, request);
+        EXPECT_EQ(ours, theirs) << "scroll request " << request;
+        EXPECT_EQ(Ask(EM_GETFIRSTVISIBLELINE).first, Ask(EM_GETFIRSTVISIBLELINE).second)
+            << "after scroll request " << request;
+    }
+    // A page up that the top cuts short: Wine's edit control says it scrolled the whole page;
+    // ours says how far it did, as the edit control's documentation has it.
+    const LRESULT top = SendMessageW(Ours(), EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(top, 0);
+    const auto [ours, theirs] = Ask(EM_SCROLL, SB_PAGEUP);
+    EXPECT_EQ(ours, MAKELRESULT(static_cast<short>(-top), TRUE));
+    EXPECT_EQ(HIWORD(theirs), TRUE);
+    EXPECT_EQ(Ask(EM_GETFIRSTVISIBLELINE).first, 0);
+    EXPECT_EQ(Ask(EM_GETFIRSTVISIBLELINE).second, 0);
+}
+
+TEST_F(Win32EditMessages, TheFormattingRectangleAndThePointsOfCharactersAreTheEditControls)
+{
+    SetBoth(L"ab\r\ncd ef");
+    RECT ours{};
+    RECT theirs{};
+    SendMessageW(Ours(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&ours));
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&theirs));
+    EXPECT_EQ(std::vector<LONG>({ours.left, ours.top, ours.right, ours.bottom}),
+              std::vector<LONG>({theirs.left, theirs.top, theirs.right, theirs.bottom}));
+    EXPECT_EQ(Ask(EM_GETMARGINS).first, Ask(EM_GETMARGINS).second);
+    for (int index = 0; index < 9; ++index)
+    {
+        const LRESULT point = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        const LPARAM inside = MAKELPARAM(LOWORD(point) + 1, HIWORD(point) + 1);
+        EXPECT_EQ(Ask(EM_CHARFROMPOS, 0, inside).first, Ask(EM_CHARFROMPOS, 0, inside).second)
+            << "character " << index;
+    }
+}
+
+// Typing sets the modification flag that a new text clears, and a program can set it either way.
+TEST_F(Win32EditMessages, TheModificationFlagFollowsTheUsersEdits)
+{
+    SetBoth(L"text");
+    EXPECT_EQ(Ask(EM_GETMODIFY).first, Ask(EM_GETMODIFY).second);
+    form->Memo1->SetFocus();
+    WindowDriver::Type(u"a");
+    SendMessageW(edit, WM_CHAR, L'a', 1);
+    EXPECT_EQ(Ask(EM_GETMODIFY).first, Ask(EM_GETMODIFY).second);
+    EXPECT_NE(Ask(EM_GETMODIFY).first, 0);
+    Ask(EM_SETMODIFY, FALSE);
+    EXPECT_EQ(Ask(EM_GETMODIFY).first, 0);
+    Ask(EM_SETMODIFY, TRUE);
+    SetBoth(L"new");
+    EXPECT_EQ(Ask(EM_GETMODIFY).first, Ask(EM_GETMODIFY).second);
+}
+
+} // namespace
