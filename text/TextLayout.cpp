@@ -501,7 +501,8 @@ TextPosition TextLayout::PositionAt(std::size_t row, int x) const
             right += AdvanceAt(at, right, length);
             at += length;
         }
-        if (x < left + (right - left) / 2)
+        // Nearer its left edge than its right, as the edit control finds the character.
+        if (2 * (x - left) < right - left)
             return {index, false};
         left = right;
         index = next;

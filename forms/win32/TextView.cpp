@@ -103,7 +103,9 @@ void TextView::FontChanged(HFONT font)
 // they differ between versions of the system: one is asked.
 void TextView::TakeEditControlsInset()
 {
-    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 200,
+    // With the view's own edge, which moves the edit control's text in by a pixel.
+    const HWND edit = CreateWindowExW(GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE,
+                                      L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 200,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit == nullptr)
         return;
@@ -112,6 +114,7 @@ void TextView::TakeEditControlsInset()
     RECT client{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     GetClientRect(edit, &client);
+    margins_ = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
     DestroyWindow(edit);
     inset_ = {text.left, text.top, client.right - text.right, 0};
 }
@@ -132,6 +135,7 @@ void TextView::SetText(std::u16string text)
         return;
     selection_.Reset();
     history_.Clear();
+    modified_ = false;
     ScrollTo(KeptScrollPosition(topRow_, lastBefore, LastTopRow()));
     InvalidateRect(window_, nullptr, TRUE);
     TellOfChange();
@@ -183,7 +187,8 @@ void TextView::ScrollTo(std::size_t topRow)
 
 void TextView::Scrolled(WORD request)
 {
-    const std::size_t page = std::max<std::size_t>(1, VisibleRows() - 1);
+    // A page is as many rows as are in sight, as the edit control scrolls.
+    const std::size_t page = VisibleRows();
     switch (request)
     {
     case SB_LINEUP:
