@@ -447,6 +447,11 @@ TEST_F(OutsideInput, EachKeyTakesEffectByItselfThroughALongSession)
 {
     const std::wstring sentence = L"the quick brown fox jumps over the lazy dog";
     AtPersonsPace(Typing(sentence));
+    AtPersonsPace({{"Enter", Chord({VK_RETURN}), Effect::CaretMoves}});
+    AtPersonsPace(Typing(L"a second line, with a typo"));
+    const Step backspace{"Backspace", Chord({VK_BACK}), Effect::CaretMoves};
+    AtPersonsPace({backspace, backspace, backspace, backspace});
+    AtPersonsPace(Typing(L"mistake"));
     ASSERT_NO_FATAL_FAILURE(owner_.Put(L" and pasted words"));
     AtPersonsPace({{"Ctrl+V", Chord({VK_CONTROL, 'V'}), Effect::CaretMoves},
                    {"Home", Chord({VK_HOME}), Effect::CaretMoves},
