@@ -9,8 +9,10 @@
 // no key is on its way, to learn where things stand or to check the result exactly.
 //
 // The text the test pastes is owned, as another program's would be, by a window of its own,
-// whose thread answers its messages except while the test keeps it busy; that is how the
-// outside check that first saw keys held up left its own.
+// whose thread answers its messages except while the test keeps it busy, as the outside check
+// that first saw keys held up left its own. Under Wine opening the clipboard first asks its
+// owner, so a paste cannot be made before the owner answers, in any program; the owner is kept
+// busy only while the program copies, which must not hold up the keys after it.
 
 #include "Program.h"
 
