@@ -106,10 +106,9 @@ std::vector<INPUT> UnicodeKey(wchar_t character)
     return {input, release};
 }
 
-void Send(const std::vector<INPUT>& inputs)
+void Send(std::vector<INPUT> inputs)
 {
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()),
-                        sizeof(INPUT)),
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
               inputs.size());
 }
 
@@ -425,8 +424,8 @@ protected:
             }))
             << "Tab did not reach the lower box";
         // The focus arrives with the caret, which is placed a moment later.
-        const POINT start{static_cast<short>(LOWORD(Ask(lower_, EM_POSFROMCHAR))),
-                          static_cast<short>(HIWORD(Ask(lower_, EM_POSFROMCHAR)))};
+        const LRESULT first = Ask(lower_, EM_POSFROMCHAR);
+        const POINT start{static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))};
         EXPECT_TRUE(WaitFor([&] { return watch_.Caret() == start; }));
         return start;
     }
