@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Far beyond a key's usual few milliseconds, also for the shipped i686 build that qemu translates
-// on a busy machine, where the slowest burst took under half a second. A key that waits for
+// on a busy machine, where the slowest burst took about half a second. A key that waits for
 // another event waits for ever; one held by a busy clipboard owner under Wine waits five seconds.
 constexpr auto EffectBound = std::chrono::seconds(3);
 // A quick typist's keys come about this far apart.
