@@ -1,6 +1,7 @@
 // The editing side of the text view: the user's edits and their undo, the clipboard, and what
 // programs and assistive tools write.
 
+#include "Clipboard.h"
 #include "TextView.h"
 
 #include <algorithm>
@@ -72,73 +73,18 @@ void TextView::Clear()
         ReplaceSelection({});
 }
 
-namespace
-{
-
-class OpenedClipboard
-{
-public:
-    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-    ~OpenedClipboard()
-    {
-        if (open_)
-            CloseClipboard();
-    }
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_;
-};
-
-// The clipboard's text up to its terminating null, and never past its block: the system
-// makes it from whatever form of text the owner gave.
-std::u16string ClipboardText(HWND owner)
-{
-    const OpenedClipboard clipboard(owner);
-    if (!clipboard)
-        return {};
-    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data == nullptr)
-        return {};
-    const auto* units = static_cast<const char16_t*>(GlobalLock(data));
-    if (units == nullptr)
-        return {};
-    const std::size_t room = GlobalSize(data) / sizeof(char16_t);
-    const std::u16string text(units, std::find(units, units + room, u'\0'));
-    GlobalUnlock(data);
-    return text;
-}
-
-} // namespace
-
 void TextView::Paste()
 {
-    const std::u16string text = ClipboardText(window_);
+    const std::u16string text = Clipboard::Text(window_);
     if (!text.empty())
         ReplaceSelection(text);
 }
 
 void TextView::Copy() const
 {
-    if (selection_.Empty())
-        return;
-    const OpenedClipboard clipboard(window_);
-    if (!clipboard)
-        return;
-    EmptyClipboard();
-    const std::size_t length = selection_.End() - selection_.Start();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(char16_t));
-    if (memory == nullptr)
-        return;
-    auto* units = static_cast<char16_t*>(GlobalLock(memory));
-    std::copy_n(Text().data() + selection_.Start(), length, units);
-    units[length] = u'\0';
-    GlobalUnlock(memory);
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-        GlobalFree(memory);
+    if (!selection_.Empty())
+        Clipboard::Put(window_,
+                       Text().substr(selection_.Start(), selection_.End() - selection_.Start()));
 }
 
 // The keys the edit control takes on WM_KEYDOWN to edit: Delete and its chords, and
