@@ -57,6 +57,14 @@ void Write(std::u16string_view text)
         GlobalFree(memory);
 }
 
+// Only Wine makes opening the clipboard wait for its owner.
+bool UnderWine()
+{
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 // Whether opening the clipboard now may wait for another program: under Wine, for its owner's
 // answer.
 bool AnotherProgramOwns()
@@ -188,6 +196,13 @@ std::u16string TextOnClipboard(HWND window)
 
 void Clipboard::Put(HWND window, std::u16string text)
 {
+    // On Windows a copy is made on the window's thread, as everything else is.
+    if (!UnderWine())
+    {
+        if (const OpenedClipboard clipboard(window, Patience); clipboard)
+            Write(text);
+        return;
+    }
     std::unique_ptr<LateCopies>& late = LateCopiesOnce();
     // A copy never overtakes one made before it.
     if (!(late && late->Waiting()) && !AnotherProgramOwns())

@@ -9,8 +9,9 @@
 // up to five seconds for its answer (its X11 driver asks the owner to bring the X selection up
 // to date). Windows asks nothing of the owner. When that owner is another program busy with
 // something else, a copy made on the window's thread would hold every key behind it until that
-// program answers. So a copy that would have to wait, because another program owns or holds
-// the clipboard, is made on a thread of its own, and the window goes on with its keys at once.
+// program answers. So under Wine alone, a copy that would have to wait, because another program
+// owns or holds the clipboard, is made on a thread of its own, and the window goes on with its
+// keys at once; on Windows every copy is made on the window's thread.
 
 #include <string>
 #include <windows.h>
