@@ -55,7 +55,7 @@ bool TextView::KeyPressed(WPARAM key)
     }
     else if (const std::optional<CaretKey> caretKey = CaretKeyOf(key))
         selection_.Press(layout_, *caretKey, shift, control,
-                         static_cast<long>(std::max<std::size_t>(1, VisibleRows() - 1)));
+                         static_cast<long>(VisibleRows()));
     else
         return false;
     SelectionChanged();

@@ -138,6 +138,26 @@ TEST_F(Win32EditMessages, TheFormattingRectangleAndThePointsOfCharactersAreTheEd
     }
 }
 
+// Page Down moves the caret as many lines as are in sight.
+TEST_F(Win32EditMessages, PageDownMovesAPageOfLines)
+{
+    std::wstring text = L"top";
+    for (int line = 0; line < 40; ++line)
+        text += L"\r\nline " + std::to_wstring(line);
+    SetBoth(text);
+    Ask(EM_SETSEL, 0, 0);
+    for (int press = 0; press < 2; ++press)
+    {
+        Ask(WM_KEYDOWN, VK_NEXT, 1);
+        DWORD ours = 0;
+        DWORD theirs = 0;
+        SendMessageW(Ours(), EM_GETSEL, reinterpret_cast<WPARAM>(&ours), 0);
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&theirs), 0);
+        EXPECT_EQ(Ask(EM_LINEFROMCHAR, ours).first, Ask(EM_LINEFROMCHAR, theirs).second)
+            << "after " << press + 1 << " presses";
+    }
+}
+
 // Typing sets the modification flag that a new text clears, and a program can set it either way.
 TEST_F(Win32EditMessages, TheModificationFlagFollowsTheUsersEdits)
 {
