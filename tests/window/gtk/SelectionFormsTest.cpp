@@ -81,7 +81,10 @@ TEST_F(SelectionForms, EachFormOfTextIsReadAsItsTypeSays)
         {{"text/plain;charset=utf-8", "text/plain;charset=utf-8", "L\xC3\xA9\r\n你好\r"},
          u"Lé\r\n你好\r"},
         {{"STRING", "STRING", "L\xE9\r\n\xFF\n"}, u"Lé\r\nÿ\n"},
+        // Bare text/plain is UTF-8 from Wayland programs and Latin-1 from X programs: read as
+        // UTF-8 where it is that.
         {{"text/plain", "text/plain", "L\xE9\r\nx"}, u"Lé\r\nx"},
+        {{"text/plain", "text/plain", "\xC3\xBC中😀\r\n"}, u"ü中😀\r\n"},
         // Compound text starts out as Latin-1; an escape sequence switches to GB 2312.
         {{"COMPOUND_TEXT", "COMPOUND_TEXT", "L\xE9\r\n\x1B$)A\xC4\xE3\xBA\xC3"}, u"Lé\r\n你好"},
         // TEXT lets the owner choose the encoding, which its answer names.
