@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,10 +18,23 @@
 #include <utility>
 #include <vector>
 
+#ifdef KELVORN_WAYLAND_INPUT
+#include "VirtualKeyboard.h"
+#endif
+
 namespace
 {
 
 GtkWindow* activeWindow = nullptr;
+
+bool OnWayland()
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
 
 guint KeyvalOf(Key key)
 {
@@ -89,6 +105,61 @@ template <class Condition> void WaitUntil(Condition done, const char* what)
     }
 }
 
+#ifdef KELVORN_WAYLAND_INPUT
+int keysReleased = 0;
+
+// Every event still goes to GTK; key releases are counted on their way, so that a test knows
+// when the keys it sent through the compositor have arrived.
+void CountKeys(GdkEvent* event, gpointer)
+{
+    if (event->type == GDK_KEY_RELEASE)
+        ++keysReleased;
+    gtk_main_do_event(event);
+}
+
+// A Wayland compositor gives the keyboard focus, and with it an active window, only to a seat
+// that has a keyboard: the test plugs in one of its own for as long as it runs.
+VirtualKeyboard& Keyboard()
+{
+    static VirtualKeyboard keyboard;
+    static const bool counting = []
+    {
+        gdk_event_handler_set(CountKeys, nullptr, nullptr);
+        return true;
+    }();
+    (void)counting;
+    return keyboard;
+}
+#endif
+
+void PlugInKeyboard()
+{
+#ifdef KELVORN_WAYLAND_INPUT
+    if (OnWayland())
+        Keyboard();
+#endif
+}
+
+// On Wayland a key comes through the compositor, as the user's would: only then does the
+// window get the serial that lets it own the clipboard after another program has.
+bool PressedThroughCompositor(guint keyval, GdkModifierType state)
+{
+#ifdef KELVORN_WAYLAND_INPUT
+    if (!OnWayland())
+        return false;
+    const int before = keysReleased;
+    Keyboard().Press(gdk_keyval_name(keyval), {.shift = (state & GDK_SHIFT_MASK) != 0,
+                                               .control = (state & GDK_CONTROL_MASK) != 0,
+                                               .alt = (state & GDK_MOD1_MASK) != 0});
+    WaitUntil([&] { return keysReleased > before; }, "the key to arrive");
+    return true;
+#else
+    (void)keyval;
+    (void)state;
+    return false;
+#endif
+}
+
 // A key press and its release, as the X server would deliver them to the window; a menu that
 // has the keyboard takes them from there.
 void DeliverKey(guint keyval, GdkModifierType state)
@@ -131,6 +202,7 @@ void SendKey(guint keyval, GdkModifierType state)
 
 void WindowDriver::Activate(TForm& form)
 {
+    PlugInKeyboard();
     activeWindow = form.NativeWindow().window;
     form.Show();
     WaitUntil(
@@ -180,9 +252,6 @@ bool WindowDriver::IsShown(TForm& form)
 
 void WindowDriver::PressKey(Key key, Modifiers modifiers)
 {
-    guint keyval = KeyvalOf(key);
-    if (key == Key::Tab && modifiers.shift)
-        keyval = GDK_KEY_ISO_Left_Tab;
     int state = 0;
     if (modifiers.shift)
         state |= GDK_SHIFT_MASK;
@@ -190,6 +259,11 @@ void WindowDriver::PressKey(Key key, Modifiers modifiers)
         state |= GDK_CONTROL_MASK;
     if (modifiers.alt)
         state |= GDK_MOD1_MASK;
+    if (PressedThroughCompositor(KeyvalOf(key), static_cast<GdkModifierType>(state)))
+        return Settle();
+    guint keyval = KeyvalOf(key);
+    if (key == Key::Tab && modifiers.shift)
+        keyval = GDK_KEY_ISO_Left_Tab;
     SendKey(keyval, static_cast<GdkModifierType>(state));
 }
 
@@ -231,27 +305,49 @@ void OfferImage(std::string_view bytes)
 
 } // namespace
 
+namespace
+{
+
+// The program that owns a selection for the test from a process of its own, as any other
+// program on the desktop would: on X xclip, which offers the one target it is given, and
+// TARGETS; on Wayland wl-copy, which offers a text type together with the other names of text.
+std::vector<std::string> OwnerCommand(const char* selection, const char* target)
+{
+    if (!OnWayland())
+        return {"xclip", "-selection", selection, "-t", target, "-i"};
+    // Wayland names UTF-8 text by its MIME type.
+    const std::string type =
+        std::string_view(target) == "UTF8_STRING" ? "text/plain;charset=utf-8" : target;
+    if (std::string_view(selection) == "PRIMARY")
+        return {"wl-copy", "--primary", "--type", type};
+    return {"wl-copy", "--type", type};
+}
+
+std::vector<gchar*> Argv(std::vector<std::string>& words)
+{
+    std::vector<gchar*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
 void GtkDriver::OfferSelection(const char* selection, const char* target, std::string_view bytes)
 {
-    // xclip owns the selection from its own process, as any other program on the desktop would;
-    // it outlives the test, so it must not hold the test's output open. It offers the one
-    // target it is given, and TARGETS.
-    gchar* argv[] = {const_cast<gchar*>("xclip"),
-                     const_cast<gchar*>("-selection"),
-                     const_cast<gchar*>(selection),
-                     const_cast<gchar*>("-t"),
-                     const_cast<gchar*>(target),
-                     const_cast<gchar*>("-i"),
-                     nullptr};
-    // The owner before may have offered the same bytes, and xclip takes the selection some time
-    // after it starts: the test holds the selection with other text meanwhile, so that the
+    // The owner outlives the test, so it must not hold the test's output open.
+    std::vector<std::string> command = OwnerCommand(selection, target);
+    std::vector<gchar*> argv = Argv(command);
+    // The owner before may have offered the same bytes, and the owner takes the selection some
+    // time after it starts: the test holds the selection with other text meanwhile, so that the
     // bytes come back only once xclip has it.
     GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
     gtk_clipboard_set_text(clipboard, "(no text offered yet)", -1);
     GPid pid = 0;
     gint input = -1;
     GError* error = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr,
+    if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
                                   static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
                                                            G_SPAWN_STDOUT_TO_DEV_NULL |
                                                            G_SPAWN_STDERR_TO_DEV_NULL),
@@ -259,14 +355,14 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
     {
         const std::string message = error->message;
         g_error_free(error);
-        throw std::runtime_error("xclip: " + message);
+        throw std::runtime_error(command[0] + ": " + message);
     }
     std::size_t written = 0;
     while (written < bytes.size())
     {
         const ssize_t n = write(input, bytes.data() + written, bytes.size() - written);
         if (n <= 0)
-            throw std::runtime_error("xclip: write failed");
+            throw std::runtime_error(command[0] + ": write failed");
         written += static_cast<std::size_t>(n);
     }
     close(input);
@@ -286,7 +382,7 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
                 gtk_selection_data_free(data);
             return ready;
         },
-        "xclip to own the selection");
+        "another program to own the selection");
 }
 
 void WindowDriver::SetClipboard(std::string_view bytes, ClipboardForm form)
@@ -325,8 +421,74 @@ void WindowDriver::InsertTextAsAssistiveTool(TMemo& memo, int position, std::u16
     Settle();
 }
 
+namespace
+{
+
+// What a program writes to its output when run to its end, while the windows go on handling
+// their events: it may be asking them for a selection.
+std::string OutputOf(std::vector<std::string> command)
+{
+    std::vector<gchar*> argv = Argv(command);
+    GError* error = nullptr;
+    const GObjectPtr<GSubprocess> process(
+        g_subprocess_newv(argv.data(),
+                          static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                        G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                          &error));
+    if (!process)
+    {
+        const std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error(command[0] + ": " + message);
+    }
+    struct Answer
+    {
+        bool done = false;
+        GBytes* output = nullptr;
+    } answer;
+    g_subprocess_communicate_async(
+        process.get(), nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data)
+        {
+            auto& to = *static_cast<Answer*>(data);
+            g_subprocess_communicate_finish(G_SUBPROCESS(source), result, &to.output, nullptr,
+                                            nullptr);
+            to.done = true;
+        },
+        &answer);
+    if (!WindowDriver::SettleUntil([&] { return answer.done; }))
+    {
+        g_subprocess_force_exit(process.get());
+        WaitUntil([&] { return answer.done; }, "a stopped program");
+    }
+    std::string output;
+    if (answer.output != nullptr)
+    {
+        gsize size = 0;
+        const auto* bytes = static_cast<const char*>(g_bytes_get_data(answer.output, &size));
+        output.assign(bytes != nullptr ? bytes : "", size);
+        g_bytes_unref(answer.output);
+    }
+    return output;
+}
+
+} // namespace
+
+std::string GtkDriver::SelectionAsOthersRead(const char* selection)
+{
+    if (!OnWayland())
+        return OutputOf({"xclip", "-o", "-selection", selection, "-t", "UTF8_STRING"});
+    if (std::string_view(selection) == "PRIMARY")
+        return OutputOf(
+            {"wl-paste", "--primary", "--no-newline", "--type", "text/plain;charset=utf-8"});
+    return OutputOf({"wl-paste", "--no-newline", "--type", "text/plain;charset=utf-8"});
+}
+
 std::string WindowDriver::Clipboard()
 {
+    // On Wayland only the compositor tells whether another program can read what was copied.
+    if (OnWayland())
+        return GtkDriver::SelectionAsOthersRead("CLIPBOARD");
     GtkSelectionData* data = gtk_clipboard_wait_for_contents(
         gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), gdk_atom_intern_static_string("UTF8_STRING"));
     if (data == nullptr)
