@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <span>
 #include <string>
 
 namespace
@@ -110,6 +111,45 @@ TEST_F(SelectionForms, AMiddleClickPastesThePrimarySelectionWhereItFalls)
     GtkDriver::OfferSelection("PRIMARY", "text/plain", "x\r\ny\rz\xE9");
     GtkDriver::MiddleClickBelowText(*form->Memo1);
     ExpectArrived(InitialText, InitialText + u"x\r\ny\rzé", "middle click");
+}
+
+// Other programs read the primary selection as it stands after each change, in either box:
+// on Wayland, where the toolkit keeps the first answer its owner gave, too.
+TEST_F(SelectionForms, OtherProgramsReadThePrimarySelectionAsItIsNow)
+{
+    struct Step
+    {
+        Key key;
+        Modifiers modifiers;
+        // What another program reads after the key; nothing when the key leaves no selection.
+        std::string read;
+    };
+    const std::string escapes = "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
+    const Step upperSteps[] = {
+        {Key::A, {.control = true}, "你好\r\n"},
+        {Key::Left, {.shift = true}, "你好"},
+        {Key::Left, {.shift = true}, "你"},
+        {Key::Right, {.shift = true}, "你好"},
+    };
+    const Step lowerSteps[] = {
+        {Key::A, {.control = true}, escapes},
+        {Key::Home, {.control = true}, ""},
+        {Key::Right, {.shift = true}, "\\"},
+        {Key::End, {.shift = true}, escapes},
+    };
+    for (const auto& [box, steps] : {std::pair{form->Memo1, std::span<const Step>(upperSteps)},
+                                     std::pair{form->Memo2, std::span<const Step>(lowerSteps)}})
+    {
+        box->SetFocus();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            WindowDriver::PressKey(steps[i].key, steps[i].modifiers);
+            if (steps[i].read.empty())
+                continue;
+            EXPECT_EQ(GtkDriver::SelectionAsOthersRead("PRIMARY"), steps[i].read)
+                << (box == form->Memo1 ? "upper" : "lower") << " box, step " << i;
+        }
+    }
 }
 
 // A window of the test's own offers text to drag as plain 8-bit text, as an older program's
