@@ -48,7 +48,8 @@ check_boxes() {
   keys "key Tab" "key ctrl+End"
 }
 # Hands the clipboard to another program first, so that a copy is seen only once it is made.
-clear_clipboard() { printf 'not yet' | wl-copy; }
+# wl-copy stays to serve the text: it must not hold the test's output open.
+clear_clipboard() { printf 'not yet' | wl-copy >/dev/null 2>&1; }
 
 # The window's size in the compositor's pixels, which do not change with the output's scale;
 # nothing while there is no window.
@@ -101,7 +102,7 @@ check_boxes "typed ASCII, CJK, emoji and Enter" $'你好\r\na中😀\r\n' \
 
 # Another program's text arrives byte for byte, each kind of line break as it was. The paste
 # comes from wl-copy a moment after the key: until then Ctrl+A selects the text before it.
-printf 'x\r\ny\nz\r' | wl-copy
+printf 'x\r\ny\nz\r' | wl-copy >/dev/null 2>&1
 keys "key ctrl+a" "key ctrl+v"
 pasted_bytes=$(bytes_of $'x\r\ny\nz\r')
 for _ in $(seq 100); do
