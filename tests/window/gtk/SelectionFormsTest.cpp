@@ -103,6 +103,23 @@ TEST_F(SelectionForms, EachFormOfTextIsReadAsItsTypeSays)
     gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
 }
 
+// An owner may answer with no bytes at all, for an empty text: nothing is
+// pasted, and there is nothing to report.
+TEST_F(SelectionForms, AnEmptyAnswerPastesNothing)
+{
+    StrictOwner owner{"UTF8_STRING", "UTF8_STRING", ""};
+    owner.Own();
+    // Static: the watch for the box outlives the test when no box comes.
+    static WindowDriver::MessageBoxSeen seen;
+    WindowDriver::CloseNextMessageBox(seen);
+    WindowDriver::PressKey(Key::V, {.control = true});
+    WindowDriver::Type(u"x");
+    EXPECT_FALSE(seen.shown) << seen.text;
+    EXPECT_EQ(form->Memo1->Text(), InitialText + u"x");
+    EXPECT_EQ(form->Memo2->Text(), EscapesOf(InitialText + u"x"));
+    gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
 TEST_F(SelectionForms, AMiddleClickPastesThePrimarySelectionWhereItFalls)
 {
     // A selection of the box's own, which the click below the text does not replace; and text
