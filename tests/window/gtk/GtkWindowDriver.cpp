@@ -11,6 +11,7 @@
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -344,6 +345,8 @@ void GtkDriver::OfferSelection(const char* selection, const char* target, std::s
     // bytes come back only once xclip has it.
     GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
     gtk_clipboard_set_text(clipboard, "(no text offered yet)", -1);
+    // Taken before the other program starts, or a claim still on its way would undo its own.
+    gdk_display_sync(gdk_display_get_default());
     GPid pid = 0;
     gint input = -1;
     GError* error = nullptr;
@@ -593,11 +596,31 @@ std::string LabelOf(GtkMenuItem* item)
     return label != nullptr ? label : "";
 }
 
-gboolean CloseMenu(gpointer data)
+// A box's menu learns whether the clipboard holds text from the clipboard's owner, after it
+// is shown. The menu is read once the driver has asked the same after it: GTK answers in
+// turn, so by then the menu has its answer too.
+void OnceMenuKnowsClipboard(GSourceFunc read, gpointer data)
+{
+    struct Reading
+    {
+        GSourceFunc read;
+        gpointer data;
+    };
+    gtk_clipboard_request_targets(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+        [](GtkClipboard*, GdkAtom*, gint, gpointer pending)
+        {
+            const std::unique_ptr<Reading> reading(static_cast<Reading*>(pending));
+            reading->read(reading->data);
+        },
+        std::make_unique<Reading>(Reading{read, data}).release());
+}
+
+gboolean ReadAndCloseMenu(gpointer data)
 {
     GtkMenu* menu = ShownMenu();
     if (menu == nullptr)
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
     auto& seen = *static_cast<std::vector<WindowDriver::MenuItemSeen>*>(data);
     for (GtkMenuItem* item : ShownItems(menu))
         seen.push_back(
@@ -606,13 +629,21 @@ gboolean CloseMenu(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+gboolean CloseMenu(gpointer data)
+{
+    if (ShownMenu() == nullptr)
+        return G_SOURCE_CONTINUE;
+    OnceMenuKnowsClipboard(ReadAndCloseMenu, data);
+    return G_SOURCE_REMOVE;
+}
+
 std::string pendingChoice;
 
-gboolean ChooseMenuItem(gpointer)
+gboolean ChooseShownMenuItem(gpointer)
 {
     GtkMenu* menu = ShownMenu();
     if (menu == nullptr)
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
     for (GtkMenuItem* item : ShownItems(menu))
         if (const std::string label = LabelOf(item); WithoutMnemonic(label) == pendingChoice)
         {
@@ -623,6 +654,14 @@ gboolean ChooseMenuItem(gpointer)
             return G_SOURCE_REMOVE;
         }
     gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+    return G_SOURCE_REMOVE;
+}
+
+gboolean ChooseMenuItem(gpointer)
+{
+    if (ShownMenu() == nullptr)
+        return G_SOURCE_CONTINUE;
+    OnceMenuKnowsClipboard(ChooseShownMenuItem, nullptr);
     return G_SOURCE_REMOVE;
 }
 
