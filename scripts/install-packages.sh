@@ -14,7 +14,7 @@ linux_packages=(
   dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
   locales
-  sway wl-clipboard libwayland-dev wayland-protocols libxkbcommon-dev
+  sway wl-clipboard libwayland-dev libxkbcommon-dev
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
