@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a build needs and the Chinese locale its tests use, and
 # nothing when they are all present.
-#   install-packages.sh linux    the GTK 3 program and its window tests
+#   install-packages.sh linux    the GTK 3 program and its window tests, on X and on a headless
+#                                Wayland compositor
 #   install-packages.sh windows  the MinGW-w64 cross-builds, Wine to test them, and debootstrap
 #                                for the root of the 32-bit Wine (see wine32-root.sh)
 set -euo pipefail
@@ -13,6 +14,7 @@ linux_packages=(
   dbus-daemon at-spi2-core python3-pyatspi strace appstream desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
   locales
+  sway wl-clipboard libwayland-dev libxkbcommon-dev
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64

@@ -8,6 +8,7 @@ bash scripts/install-packages.sh linux windows
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux
+# Among them, the window tests on Wayland: each starts a headless sway of its own, with no X.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --preset linux
 

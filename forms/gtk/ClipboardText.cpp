@@ -21,9 +21,21 @@ bool IsUtf8Type(std::string_view type)
     return type == "UTF8_STRING" || type == "text/plain;charset=utf-8";
 }
 
+bool IsUtf8(std::string_view bytes)
+{
+    return g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+}
+
+// A bare text/plain names no character set: X programs mean Latin-1 by it, Wayland programs
+// UTF-8. Bytes that are valid UTF-8 are almost never Latin-1 text, so they are read as UTF-8.
+bool IsUtf8Text(std::string_view type, std::string_view bytes)
+{
+    return (IsUtf8Type(type) || type == "text/plain") && IsUtf8(bytes);
+}
+
 std::string FromUtf8(std::string_view bytes)
 {
-    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+    if (IsUtf8(bytes))
         return std::string(bytes);
     const GMemoryPtr<gchar> valid(
         g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())));
@@ -102,8 +114,7 @@ void ContentsReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data)
     Application->Dispatch(
         [&](TObject*)
         {
-            if (IsUtf8Type(type.get()) &&
-                g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+            if (IsUtf8Text(type.get(), bytes))
                 return request->received(request->widget.get(), bytes);
             request->received(request->widget.get(),
                               SelectionTextAsUtf8(gdk_display_get_default(), type.get(),
@@ -126,6 +137,8 @@ std::string SelectionTextAsUtf8(GdkDisplay* display, std::string_view type, int 
 {
     if (IsUtf8Type(type))
         return FromUtf8(bytes);
+    if (type == "text/plain" && IsUtf8(bytes))
+        return std::string(bytes);
     if (type == "STRING" || type == "text/plain")
         return FromLatin1(bytes);
     return FromCompoundText(display, type, format, bytes);

@@ -7,8 +7,10 @@
 #include <string_view>
 
 // The bytes of a selection as UTF-8, decoded as the type they came with says: UTF-8 as it
-// stands, ICCCM's STRING and a bare text/plain as Latin-1, compound text through the X
-// server's converters. Line breaks are kept as they were; what cannot be read becomes U+FFFD.
+// stands, ICCCM's STRING as Latin-1, a bare text/plain as UTF-8 where it is valid UTF-8 (as
+// Wayland programs send it) and as Latin-1 otherwise (as older X programs do), compound text
+// through the X server's converters. Line breaks are kept as they were; what cannot be read becomes
+// U+FFFD.
 std::string SelectionTextAsUtf8(GdkDisplay* display, std::string_view type, int format,
                                 std::string_view bytes);
 

@@ -35,6 +35,9 @@ std::size_t LongestParagraph(std::string_view utf8)
 
 void EnsureRoomForPaste(std::string_view utf8)
 {
+    // Nothing needs no room, and a mapping of no bytes fails.
+    if (utf8.empty())
+        return;
     const std::size_t needed =
         utf8.size() * TextBytesPerByte + LongestParagraph(utf8) * LayoutBytesPerCharacter;
     // Address space is what runs out first under a limit: a block of that size, mapped and

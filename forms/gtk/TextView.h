@@ -162,7 +162,7 @@ private:
     GtkWidget* AppendToMenu(GtkWidget* menu, const char* label, bool enabled,
                             void (*activate)(TextView&));
     void SelectEverything();
-    // X's primary selection offers the selected text, as other programs expect.
+    // The primary selection offers the selected text, as other programs expect.
     void ClaimPrimarySelection();
     static void ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget);
     void DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style);

@@ -237,7 +237,9 @@ void TextView::PointerMoved(const GdkEventMotion& event)
 
 void TextView::ButtonReleased()
 {
-    dragging_ = false;
+    // What a drag selected is offered once the drag ends.
+    if (std::exchange(dragging_, false) && !selection_.Empty())
+        ClaimPrimarySelection();
     if (!std::exchange(pressedInSelection_, false))
         return;
     selection_.MoveTo(pressedAt_, false);
@@ -273,13 +275,13 @@ void TextView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpoi
     }
 }
 
-// The text is handed over only when another program asks for it, not on every move.
+// The text is handed over only when another program asks for it. On Wayland GTK asks the owner
+// once for each claim and keeps that answer, so every new selection is claimed anew, as in
+// GTK's own view; while the pointer drags, the claim waits for the button to be let go.
 void TextView::ClaimPrimarySelection()
 {
-    // Held already: the owner is asked for the selection as it stands, so a drag need not
-    // claim it again on every move.
     GtkClipboard* primary = gtk_widget_get_clipboard(widget_, GDK_SELECTION_PRIMARY);
-    if (gtk_clipboard_get_owner(primary) == G_OBJECT(widget_))
+    if (dragging_ && gtk_clipboard_get_owner(primary) == G_OBJECT(widget_))
         return;
     GtkTargetList* list = gtk_target_list_new(nullptr, 0);
     gtk_target_list_add_text_targets(list, 0);

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the GTK driver does beyond the shared one: X selections in any form another program
-// may offer them, and the middle button.
+// may offer them, the selections as other programs read them, and the middle button. On
+// Wayland the other programs are wl-clipboard's.
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace GtkDriver
 // Makes another program own the selection ("CLIPBOARD" or "PRIMARY"), offering exactly these
 // bytes as target and nothing else; waits until it answers. Returns that program's process.
 int OfferSelection(const char* selection, const char* target, std::string_view bytes);
+
+// The selection ("CLIPBOARD" or "PRIMARY") as UTF-8 text, as another program reads it; empty
+// when nobody offers it.
+std::string SelectionAsOthersRead(const char* selection);
 
 // Moves and clicks the pointer through the X server, as xdotool's actions say, while the
 // windows go on handling their events.

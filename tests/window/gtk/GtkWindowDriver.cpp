@@ -8,6 +8,10 @@
 
 #include <chrono>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,10 +19,23 @@
 #include <utility>
 #include <vector>
 
+#ifdef KELVORN_WAYLAND_INPUT
+#include "VirtualKeyboard.h"
+#endif
+
 namespace
 {
 
 GtkWindow* activeWindow = nullptr;
+
+bool OnWayland()
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
 
 guint KeyvalOf(Key key)
 {
@@ -89,6 +106,61 @@ template <class Condition> void WaitUntil(Condition done, const char* what)
     }
 }
 
+#ifdef KELVORN_WAYLAND_INPUT
+int keysReleased = 0;
+
+// Every event still goes to GTK; key releases are counted on their way, so that a test knows
+// when the keys it sent through the compositor have arrived.
+void CountKeys(GdkEvent* event, gpointer)
+{
+    if (event->type == GDK_KEY_RELEASE)
+        ++keysReleased;
+    gtk_main_do_event(event);
+}
+
+// A Wayland compositor gives the keyboard focus, and with it an active window, only to a seat
+// that has a keyboard: the test plugs in one of its own for as long as it runs.
+VirtualKeyboard& Keyboard()
+{
+    static VirtualKeyboard keyboard;
+    static const bool counting = []
+    {
+        gdk_event_handler_set(CountKeys, nullptr, nullptr);
+        return true;
+    }();
+    (void)counting;
+    return keyboard;
+}
+#endif
+
+void PlugInKeyboard()
+{
+#ifdef KELVORN_WAYLAND_INPUT
+    if (OnWayland())
+        Keyboard();
+#endif
+}
+
+// On Wayland a key comes through the compositor, as the user's would: only then does the
+// window get the serial that lets it own the clipboard after another program has.
+bool PressedThroughCompositor(guint keyval, GdkModifierType state)
+{
+#ifdef KELVORN_WAYLAND_INPUT
+    if (!OnWayland())
+        return false;
+    const int before = keysReleased;
+    Keyboard().Press(gdk_keyval_name(keyval), {.shift = (state & GDK_SHIFT_MASK) != 0,
+                                               .control = (state & GDK_CONTROL_MASK) != 0,
+                                               .alt = (state & GDK_MOD1_MASK) != 0});
+    WaitUntil([&] { return keysReleased > before; }, "the key to arrive");
+    return true;
+#else
+    (void)keyval;
+    (void)state;
+    return false;
+#endif
+}
+
 // A key press and its release, as the X server would deliver them to the window; a menu that
 // has the keyboard takes them from there.
 void DeliverKey(guint keyval, GdkModifierType state)
@@ -131,6 +203,7 @@ void SendKey(guint keyval, GdkModifierType state)
 
 void WindowDriver::Activate(TForm& form)
 {
+    PlugInKeyboard();
     activeWindow = form.NativeWindow().window;
     form.Show();
     WaitUntil(
@@ -180,9 +253,6 @@ bool WindowDriver::IsShown(TForm& form)
 
 void WindowDriver::PressKey(Key key, Modifiers modifiers)
 {
-    guint keyval = KeyvalOf(key);
-    if (key == Key::Tab && modifiers.shift)
-        keyval = GDK_KEY_ISO_Left_Tab;
     int state = 0;
     if (modifiers.shift)
         state |= GDK_SHIFT_MASK;
@@ -190,6 +260,11 @@ void WindowDriver::PressKey(Key key, Modifiers modifiers)
         state |= GDK_CONTROL_MASK;
     if (modifiers.alt)
         state |= GDK_MOD1_MASK;
+    if (PressedThroughCompositor(KeyvalOf(key), static_cast<GdkModifierType>(state)))
+        return Settle();
+    guint keyval = KeyvalOf(key);
+    if (key == Key::Tab && modifiers.shift)
+        keyval = GDK_KEY_ISO_Left_Tab;
     SendKey(keyval, static_cast<GdkModifierType>(state));
 }
 
@@ -231,24 +306,52 @@ void OfferImage(std::string_view bytes)
 
 } // namespace
 
+namespace
+{
+
+// The program that owns a selection for the test from a process of its own, as any other
+// program on the desktop would: on X xclip, which offers the one target it is given, and
+// TARGETS; on Wayland wl-copy, which offers a text type together with the other names of text.
+// Each in the foreground, so that the process started is the owner.
+std::vector<std::string> OwnerCommand(const char* selection, const char* target)
+{
+    if (!OnWayland())
+        return {"xclip", "-quiet", "-selection", selection, "-t", target, "-i"};
+    // Wayland names UTF-8 text by its MIME type.
+    const std::string type =
+        std::string_view(target) == "UTF8_STRING" ? "text/plain;charset=utf-8" : target;
+    if (std::string_view(selection) == "PRIMARY")
+        return {"wl-copy", "--foreground", "--primary", "--type", type};
+    return {"wl-copy", "--foreground", "--type", type};
+}
+
+std::vector<gchar*> Argv(std::vector<std::string>& words)
+{
+    std::vector<gchar*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
 int GtkDriver::OfferSelection(const char* selection, const char* target, std::string_view bytes)
 {
-    // xclip owns the selection from its own process, as any other program on the desktop would;
-    // it outlives the test, so it must not hold the test's output open. It offers the one
-    // target it is given, and TARGETS. In the foreground, so that its process is the owner.
-    gchar* argv[] = {const_cast<gchar*>("xclip"),      const_cast<gchar*>("-quiet"),
-                     const_cast<gchar*>("-selection"), const_cast<gchar*>(selection),
-                     const_cast<gchar*>("-t"),         const_cast<gchar*>(target),
-                     const_cast<gchar*>("-i"),         nullptr};
-    // The owner before may have offered the same bytes, and xclip takes the selection some time
-    // after it starts: the test holds the selection with other text meanwhile, so that the
-    // bytes come back only once xclip has it.
+    // The owner outlives the test, so it must not hold the test's output open.
+    std::vector<std::string> command = OwnerCommand(selection, target);
+    std::vector<gchar*> argv = Argv(command);
+    // The owner before may have offered the same bytes, and the owner takes the selection some
+    // time after it starts: the test holds the selection with other text meanwhile, so that the
+    // bytes come back only once the other program has it.
     GtkClipboard* clipboard = gtk_clipboard_get(gdk_atom_intern(selection, FALSE));
     gtk_clipboard_set_text(clipboard, "(no text offered yet)", -1);
+    // Taken before the other program starts, or a claim still on its way would undo its own.
+    gdk_display_sync(gdk_display_get_default());
     GPid pid = 0;
     gint input = -1;
     GError* error = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr,
+    if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
                                   static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
                                                            G_SPAWN_STDOUT_TO_DEV_NULL |
                                                            G_SPAWN_STDERR_TO_DEV_NULL),
@@ -256,14 +359,14 @@ int GtkDriver::OfferSelection(const char* selection, const char* target, std::st
     {
         const std::string message = error->message;
         g_error_free(error);
-        throw std::runtime_error("xclip: " + message);
+        throw std::runtime_error(command[0] + ": " + message);
     }
     std::size_t written = 0;
     while (written < bytes.size())
     {
         const ssize_t n = write(input, bytes.data() + written, bytes.size() - written);
         if (n <= 0)
-            throw std::runtime_error("xclip: write failed");
+            throw std::runtime_error(command[0] + ": write failed");
         written += static_cast<std::size_t>(n);
     }
     close(input);
@@ -283,7 +386,7 @@ int GtkDriver::OfferSelection(const char* selection, const char* target, std::st
                 gtk_selection_data_free(data);
             return ready;
         },
-        "xclip to own the selection");
+        "another program to own the selection");
     return pid;
 }
 
@@ -325,8 +428,74 @@ void WindowDriver::InsertTextAsAssistiveTool(TMemo& memo, int position, std::u16
     Settle();
 }
 
+namespace
+{
+
+// What a program writes to its output when run to its end, while the windows go on handling
+// their events: it may be asking them for a selection.
+std::string OutputOf(std::vector<std::string> command)
+{
+    std::vector<gchar*> argv = Argv(command);
+    GError* error = nullptr;
+    const GObjectPtr<GSubprocess> process(
+        g_subprocess_newv(argv.data(),
+                          static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                        G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                          &error));
+    if (!process)
+    {
+        const std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error(command[0] + ": " + message);
+    }
+    struct Answer
+    {
+        bool done = false;
+        GBytes* output = nullptr;
+    } answer;
+    g_subprocess_communicate_async(
+        process.get(), nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data)
+        {
+            auto& to = *static_cast<Answer*>(data);
+            g_subprocess_communicate_finish(G_SUBPROCESS(source), result, &to.output, nullptr,
+                                            nullptr);
+            to.done = true;
+        },
+        &answer);
+    if (!WindowDriver::SettleUntil([&] { return answer.done; }))
+    {
+        g_subprocess_force_exit(process.get());
+        WaitUntil([&] { return answer.done; }, "a stopped program");
+    }
+    std::string output;
+    if (answer.output != nullptr)
+    {
+        gsize size = 0;
+        const auto* bytes = static_cast<const char*>(g_bytes_get_data(answer.output, &size));
+        output.assign(bytes != nullptr ? bytes : "", size);
+        g_bytes_unref(answer.output);
+    }
+    return output;
+}
+
+} // namespace
+
+std::string GtkDriver::SelectionAsOthersRead(const char* selection)
+{
+    if (!OnWayland())
+        return OutputOf({"xclip", "-o", "-selection", selection, "-t", "UTF8_STRING"});
+    if (std::string_view(selection) == "PRIMARY")
+        return OutputOf(
+            {"wl-paste", "--primary", "--no-newline", "--type", "text/plain;charset=utf-8"});
+    return OutputOf({"wl-paste", "--no-newline", "--type", "text/plain;charset=utf-8"});
+}
+
 std::string WindowDriver::Clipboard()
 {
+    // On Wayland only the compositor tells whether another program can read what was copied.
+    if (OnWayland())
+        return GtkDriver::SelectionAsOthersRead("CLIPBOARD");
     GtkSelectionData* data = gtk_clipboard_wait_for_contents(
         gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), gdk_atom_intern_static_string("UTF8_STRING"));
     if (data == nullptr)
@@ -431,11 +600,31 @@ std::string LabelOf(GtkMenuItem* item)
     return label != nullptr ? label : "";
 }
 
-gboolean CloseMenu(gpointer data)
+// A box's menu learns whether the clipboard holds text from the clipboard's owner, after it
+// is shown. The menu is read once the driver has asked the same after it: GTK answers in
+// turn, so by then the menu has its answer too.
+void OnceMenuKnowsClipboard(GSourceFunc read, gpointer data)
+{
+    struct Reading
+    {
+        GSourceFunc read;
+        gpointer data;
+    };
+    gtk_clipboard_request_targets(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+        [](GtkClipboard*, GdkAtom*, gint, gpointer pending)
+        {
+            const std::unique_ptr<Reading> reading(static_cast<Reading*>(pending));
+            reading->read(reading->data);
+        },
+        std::make_unique<Reading>(Reading{read, data}).release());
+}
+
+gboolean ReadAndCloseMenu(gpointer data)
 {
     GtkMenu* menu = ShownMenu();
     if (menu == nullptr)
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
     auto& seen = *static_cast<std::vector<WindowDriver::MenuItemSeen>*>(data);
     for (GtkMenuItem* item : ShownItems(menu))
         seen.push_back(
@@ -444,13 +633,21 @@ gboolean CloseMenu(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+gboolean CloseMenu(gpointer data)
+{
+    if (ShownMenu() == nullptr)
+        return G_SOURCE_CONTINUE;
+    OnceMenuKnowsClipboard(ReadAndCloseMenu, data);
+    return G_SOURCE_REMOVE;
+}
+
 std::string pendingChoice;
 
-gboolean ChooseMenuItem(gpointer)
+gboolean ChooseShownMenuItem(gpointer)
 {
     GtkMenu* menu = ShownMenu();
     if (menu == nullptr)
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
     for (GtkMenuItem* item : ShownItems(menu))
         if (const std::string label = LabelOf(item); WithoutMnemonic(label) == pendingChoice)
         {
@@ -461,6 +658,14 @@ gboolean ChooseMenuItem(gpointer)
             return G_SOURCE_REMOVE;
         }
     gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+    return G_SOURCE_REMOVE;
+}
+
+gboolean ChooseMenuItem(gpointer)
+{
+    if (ShownMenu() == nullptr)
+        return G_SOURCE_CONTINUE;
+    OnceMenuKnowsClipboard(ChooseShownMenuItem, nullptr);
     return G_SOURCE_REMOVE;
 }
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,10 @@ TEST_F(SelectionForms, EachFormOfTextIsReadAsItsTypeSays)
         {{"text/plain;charset=utf-8", "text/plain;charset=utf-8", "L\xC3\xA9\r\n你好\r"},
          u"Lé\r\n你好\r"},
         {{"STRING", "STRING", "L\xE9\r\n\xFF\n"}, u"Lé\r\nÿ\n"},
+        // Bare text/plain is UTF-8 from Wayland programs and Latin-1 from X programs: read as
+        // UTF-8 where it is that.
         {{"text/plain", "text/plain", "L\xE9\r\nx"}, u"Lé\r\nx"},
+        {{"text/plain", "text/plain", "\xC3\xBC中😀\r\n"}, u"ü中😀\r\n"},
         // Compound text starts out as Latin-1; an escape sequence switches to GB 2312.
         {{"COMPOUND_TEXT", "COMPOUND_TEXT", "L\xE9\r\n\x1B$)A\xC4\xE3\xBA\xC3"}, u"Lé\r\n你好"},
         // TEXT lets the owner choose the encoding, which its answer names.
@@ -102,6 +106,23 @@ TEST_F(SelectionForms, EachFormOfTextIsReadAsItsTypeSays)
     gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
 }
 
+// An owner may answer with no bytes at all, for an empty text: nothing is
+// pasted, and there is nothing to report.
+TEST_F(SelectionForms, AnEmptyAnswerPastesNothing)
+{
+    StrictOwner owner{"UTF8_STRING", "UTF8_STRING", ""};
+    owner.Own();
+    // Static: the watch for the box outlives the test when no box comes.
+    static WindowDriver::MessageBoxSeen seen;
+    WindowDriver::CloseNextMessageBox(seen);
+    WindowDriver::PressKey(Key::V, {.control = true});
+    WindowDriver::Type(u"x");
+    EXPECT_FALSE(seen.shown) << seen.text;
+    EXPECT_EQ(form->Memo1->Text(), InitialText + u"x");
+    EXPECT_EQ(form->Memo2->Text(), EscapesOf(InitialText + u"x"));
+    gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
 TEST_F(SelectionForms, AMiddleClickPastesThePrimarySelectionWhereItFalls)
 {
     // A selection of the box's own, which the click below the text does not replace; and text
@@ -110,6 +131,45 @@ TEST_F(SelectionForms, AMiddleClickPastesThePrimarySelectionWhereItFalls)
     GtkDriver::OfferSelection("PRIMARY", "text/plain", "x\r\ny\rz\xE9");
     GtkDriver::MiddleClickBelowText(*form->Memo1);
     ExpectArrived(InitialText, InitialText + u"x\r\ny\rzé", "middle click");
+}
+
+// Other programs read the primary selection as it stands after each change, in either box:
+// on Wayland, where the toolkit keeps the first answer its owner gave, too.
+TEST_F(SelectionForms, OtherProgramsReadThePrimarySelectionAsItIsNow)
+{
+    struct Step
+    {
+        Key key;
+        Modifiers modifiers;
+        // What another program reads after the key; nothing when the key leaves no selection.
+        std::string read;
+    };
+    const std::string escapes = "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
+    const Step upperSteps[] = {
+        {Key::A, {.control = true}, "你好\r\n"},
+        {Key::Left, {.shift = true}, "你好"},
+        {Key::Left, {.shift = true}, "你"},
+        {Key::Right, {.shift = true}, "你好"},
+    };
+    const Step lowerSteps[] = {
+        {Key::A, {.control = true}, escapes},
+        {Key::Home, {.control = true}, ""},
+        {Key::Right, {.shift = true}, "\\"},
+        {Key::End, {.shift = true}, escapes},
+    };
+    for (const auto& [box, steps] : {std::pair{form->Memo1, std::span<const Step>(upperSteps)},
+                                     std::pair{form->Memo2, std::span<const Step>(lowerSteps)}})
+    {
+        box->SetFocus();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            WindowDriver::PressKey(steps[i].key, steps[i].modifiers);
+            if (steps[i].read.empty())
+                continue;
+            EXPECT_EQ(GtkDriver::SelectionAsOthersRead("PRIMARY"), steps[i].read)
+                << (box == form->Memo1 ? "upper" : "lower") << " box, step " << i;
+        }
+    }
 }
 
 // A window of the test's own offers text to drag as plain 8-bit text, as an older program's
