@@ -63,8 +63,10 @@ Program::Program(int showCommand)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window = ShownWindowOf(process_.dwProcessId, L"KelvornForm");
     }
-    // Let the program finish showing itself before it is looked at.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The program finishes showing itself before it is looked at: a message sent to its window
+    // is handled only once its thread has done what it was doing and takes messages again.
+    if (window != nullptr)
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr);
 }
 
 Program::~Program()

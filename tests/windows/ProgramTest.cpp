@@ -3,9 +3,11 @@
 
 #include "Program.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include <windows.h>
 
@@ -57,11 +59,21 @@ TEST(Program, StartsMaximisedWithTheBoxesKeepingTheirMargins)
     EXPECT_GT(client.right, 671);
     const std::vector<HWND> boxes = EditBoxes(program.window);
     ASSERT_EQ(boxes.size(), 2u);
-    for (HWND box : boxes)
+    const auto boundsOf = [&](HWND box)
     {
         RECT bounds;
         GetWindowRect(box, &bounds);
         MapWindowPoints(nullptr, program.window, reinterpret_cast<POINT*>(&bounds), 2);
+        return bounds;
+    };
+    // On a busy machine the boxes may still be on their way to the new width.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.right - boundsOf(boxes.back()).right != 8 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (HWND box : boxes)
+    {
+        const RECT bounds = boundsOf(box);
         EXPECT_EQ(bounds.left, 8);
         EXPECT_EQ(client.right - bounds.right, 8);
         EXPECT_EQ(bounds.bottom - bounds.top, 149);
