@@ -73,14 +73,11 @@ template <bool Streaming> const char* EscapeBlocksAs(const char* in, const char*
     return in;
 }
 
-// Escapes of more than this many bytes would not stay in the caches anyway.
-constexpr std::ptrdiff_t StreamedFrom = std::ptrdiff_t{1} << 20;
-
-const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
+const char* EscapeBlocks(const char* in, const char* end, char16_t* out, bool pastTheCaches)
 {
     const auto misaligned = [](const char16_t* at)
     { return reinterpret_cast<std::uintptr_t>(at) % sizeof(__m128i); };
-    if (end - in < StreamedFrom || misaligned(out) % (EscapeLength * sizeof(char16_t)) != 0)
+    if (!pastTheCaches || misaligned(out) % (EscapeLength * sizeof(char16_t)) != 0)
         return EscapeBlocksAs<false>(in, end, out);
     // A streamed store must be aligned: one escape first where it is not.
     if (misaligned(out) != 0)
@@ -91,21 +88,36 @@ const char* EscapeBlocks(const char* in, const char* end, char16_t* out)
     return EscapeBlocksAs<true>(in, end, out);
 }
 #else
-const char* EscapeBlocks(const char* in, const char*, char16_t*)
+const char* EscapeBlocks(const char* in, const char*, char16_t*, bool)
 {
     return in;
 }
 #endif
 
+void WriteEscapes(std::string_view bytes, char16_t* out, bool pastTheCaches)
+{
+    const char* end = bytes.data() + bytes.size();
+    const char* in = EscapeBlocks(bytes.data(), end, out, pastTheCaches);
+    out += (in - bytes.data()) * EscapeLength;
+    for (; in < end; ++in, out += EscapeLength)
+        std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in)].data(), sizeof(Escape));
+}
+
+// Escapes of this many bytes and more (128 MiB of them) are streamed. Smaller ones are read
+// back at once, compared with what the lower box shows and wrapped, and are best left in the
+// cache they were written to.
+constexpr std::size_t StreamedFrom = std::size_t{16} << 20;
+
 } // namespace
 
 void WriteHexEscapes(std::string_view bytes, char16_t* out)
 {
-    const char* end = bytes.data() + bytes.size();
-    const char* in = EscapeBlocks(bytes.data(), end, out);
-    out += (in - bytes.data()) * EscapeLength;
-    for (; in < end; ++in, out += EscapeLength)
-        std::memcpy(out, EscapeTable[static_cast<unsigned char>(*in)].data(), sizeof(Escape));
+    WriteEscapes(bytes, out, bytes.size() >= StreamedFrom);
+}
+
+void WriteHexEscapesPastTheCaches(std::string_view bytes, char16_t* out)
+{
+    WriteEscapes(bytes, out, true);
 }
 
 std::u16string BytesToHexEscapes(std::string_view bytes)

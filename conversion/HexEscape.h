@@ -13,5 +13,9 @@ std::string TextToUtf8(std::u16string_view text);
 std::u16string BytesToHexEscapes(std::string_view bytes);
 
 // The same escapes written at out, which has room for four characters a byte: for a caller
-// that measures the work apart from the memory it goes into.
+// that measures the work apart from the memory it goes into. Escapes too many for any cache
+// are streamed past it.
 void WriteHexEscapes(std::string_view bytes, char16_t* out);
+// Streamed past the caches whatever their number (where the processor can), which then need not
+// read in each line of memory before it is written.
+void WriteHexEscapesPastTheCaches(std::string_view bytes, char16_t* out);

@@ -67,9 +67,9 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
             << length << " bytes";
 }
 
-// Escapes of a megabyte and more are written past the caches, in stores that must be aligned:
-// each way the output may stand, and a length that leaves bytes after the whole blocks.
-TEST(WriteHexEscapes, WritesLongTextsWhereverTheirEscapesStand)
+// Escapes streamed past the caches go in stores that must be aligned: each way the output may
+// stand, and a length that leaves bytes after the whole blocks.
+TEST(WriteHexEscapesPastTheCaches, WritesEveryEscapeWhereverTheyStand)
 {
     std::string bytes((std::size_t{1} << 20) + 21, '\0');
     std::u16string expected;
@@ -83,7 +83,7 @@ TEST(WriteHexEscapes, WritesLongTextsWhereverTheirEscapesStand)
     for (const std::size_t offset : {0, 1, 4, 5})
     {
         std::u16string memory(offset + expected.size() + 1, u'~');
-        WriteHexEscapes(bytes, memory.data() + offset);
+        WriteHexEscapesPastTheCaches(bytes, memory.data() + offset);
         ASSERT_EQ(memory, std::u16string(offset, u'~') + expected + u'~') << "offset " << offset;
     }
 }
