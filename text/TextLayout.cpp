@@ -97,6 +97,9 @@ void GlyphAdvances::Learn(std::u16string_view text)
     for (std::size_t index = 0; index < text.size(); ++index)
     {
         char32_t codePoint = text[index];
+        // Printable ASCII, once measured, at a glance: a paste of escapes is nothing else.
+        if (codePoint < printable_.size() && printable_[codePoint] >= 0)
+            continue;
         if (PairAt(text, index))
         {
             codePoint = CodePointOfPair(text[index], text[index + 1]);
@@ -135,6 +138,7 @@ void GlyphAdvances::Clear()
     for (std::vector<int>& page : pages_)
         page.clear();
     beyondThePlane_.clear();
+    printable_.fill(-1);
     printableMeasured_ = false;
 }
 
