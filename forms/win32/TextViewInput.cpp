@@ -54,8 +54,7 @@ bool TextView::KeyPressed(WPARAM key)
         return true;
     }
     else if (const std::optional<CaretKey> caretKey = CaretKeyOf(key))
-        selection_.Press(layout_, *caretKey, shift, control,
-                         static_cast<long>(VisibleRows()));
+        selection_.Press(layout_, *caretKey, shift, control, static_cast<long>(VisibleRows()));
     else
         return false;
     SelectionChanged();
