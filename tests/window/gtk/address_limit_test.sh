@@ -36,13 +36,20 @@ done
 # The program goes on: a key still refreshes the lower box, and both boxes hold what they should.
 xdotool windowfocus --sync "$window"
 xdotool type x
+# The focused box's whole text, copied, in hexadecimal: read until the clipboard holds what is
+# expected (the copy reaches the X server a moment after the keys), or for ten seconds.
 copied() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  xclip -selection clipboard -o | od -An -tx1 | tr -d ' \n'
+  local seen=
+  for _ in $(seq 100); do
+    seen=$(xclip -selection clipboard -o 2>/dev/null | od -An -tx1 | tr -d ' \n')
+    [ "$seen" = "$1" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$seen"
 }
-check "upper box as it was, and the key" "e4bda0e5a5bd0d0a78" "$(copied)"
+check "upper box as it was, and the key" "e4bda0e5a5bd0d0a78" "$(copied e4bda0e5a5bd0d0a78)"
 xdotool key Tab
-check "lower box in step" "$(printf '%s' '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A\x78' | od -An -tx1 | tr -d ' \n')" \
-  "$(copied)"
+lower=$(printf '%s' '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A\x78' | od -An -tx1 | tr -d ' \n')
+check "lower box in step" "$lower" "$(copied "$lower")"
 report
