@@ -138,9 +138,16 @@ public:
     {
         return proxy_->get_accChild(child, object);
     }
+    // As the edit control's: a text box has no name of its own, least of all its text, which a
+    // reader would speak as the name and again as the value.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        return proxy_->get_accName(child, name);
+        if (!IsSelf(child))
+            return proxy_->get_accName(child, name);
+        if (name == nullptr)
+            return E_POINTER;
+        *name = nullptr;
+        return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
     {

@@ -147,6 +147,15 @@ struct Accessible
         object->get_accState(Self(), &state);
         return state.vt == VT_I4 ? state.lVal : 0;
     }
+    std::u16string Name() const
+    {
+        BSTR name = nullptr;
+        if (FAILED(object->get_accName(Self(), &name)) || name == nullptr)
+            return u"(no name)";
+        std::u16string text(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
+        SysFreeString(name);
+        return text;
+    }
     std::u16string Value() const
     {
         BSTR value = nullptr;
@@ -194,6 +203,16 @@ TEST_F(Win32ReadOnlyView, ScreenReadersReadBothBoxesWriteTheUpperAndAreToldOfCha
         EXPECT_TRUE(lower.State() & STATE_SYSTEM_READONLY);
         EXPECT_TRUE(lower.State() & STATE_SYSTEM_FOCUSABLE);
         EXPECT_EQ(lower.Value(), form->Memo2->Text());
+        {
+            // Named as an edit control with text is: not by its text.
+            const HWND edit =
+                CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"text", WS_POPUP | ES_MULTILINE, 0, 0,
+                                100, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+            const std::u16string editName = Accessible(edit).Name();
+            DestroyWindow(edit);
+            EXPECT_EQ(upper.Name(), editName);
+            EXPECT_EQ(lower.Name(), editName);
+        }
 
         valueChanges.clear();
         WindowDriver::Type(u"A");
