@@ -1,5 +1,6 @@
 #include "EditHistory.h"
 
+#include "CharacterClasses.h"
 #include "Surrogates.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace
 std::size_t CharacterCount(const std::u16string& text)
 {
     return text.size() - SurrogatePairs(text);
-}
-
-bool IsBlank(char16_t unit)
-{
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
 bool IsOneCharacter(const std::u16string& text)

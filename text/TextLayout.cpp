@@ -1,5 +1,6 @@
 #include "TextLayout.h"
 
+#include "CharacterClasses.h"
 #include "Surrogates.h"
 
 #include <algorithm>
@@ -12,22 +13,9 @@ namespace
 
 constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
 
-// The characters that always end a line, as the platform's text engines treat them.
-bool IsLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
-           c == u'\u2028' || c == u'\u2029';
-}
-
 std::size_t LineBreakLength(std::u16string_view text, std::size_t index)
 {
     return text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n' ? 2 : 1;
-}
-
-// A row may end after these; they hang past the width rather than being carried over.
-bool IsSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\u3000';
 }
 
 // Compared a block at a time, at the speed of memory: a keystroke compares every unit of

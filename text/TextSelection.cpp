@@ -1,16 +1,12 @@
 #include "TextSelection.h"
 
+#include "CharacterClasses.h"
 #include "Surrogates.h"
 
 #include <algorithm>
 
 namespace
 {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000';
-}
 
 class BlankSeparated final : public WordRule
 {

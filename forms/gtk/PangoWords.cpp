@@ -1,6 +1,7 @@
 #include "PangoWords.h"
 
 #include "conversion/HexEscape.h"
+#include "text/CharacterClasses.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,12 +14,6 @@ namespace
 // Pango reads a stretch of text around the index, never the whole of a text that may be
 // millions of characters long. A word longer than this is cut where the stretch ends.
 constexpr std::size_t Reach = 1024;
-
-bool IsLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == u'\x0B' ||
-           c == u'\x0C' || c == u'\x85';
-}
 
 bool IsHighSurrogate(char16_t c)
 {

@@ -7,6 +7,7 @@
 #include "TextView.h"
 #include "Utf16.h"
 #include "conversion/HexEscape.h"
+#include "text/CharacterClasses.h"
 
 #include <algorithm>
 
@@ -16,11 +17,6 @@ namespace
 // How much of the paragraph around the caret an input method is shown, each way, for the
 // context its suggestions and its deletions need.
 constexpr std::size_t SurroundingUnits = 1000;
-
-bool IsLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
-}
 
 } // namespace
 
