@@ -9,7 +9,7 @@
 namespace
 {
 
-std::size_t CharacterCount(const std::u16string& text)
+std::size_t CharacterCount(std::u16string_view text)
 {
     return text.size() - SurrogatePairs(text);
 }
@@ -57,6 +57,18 @@ void EditHistory::EndAction() noexcept
 void EditHistory::RecordReplacement(std::size_t position, std::u16string_view removed,
                                     std::u16string_view inserted) noexcept
 {
+    if (model_ == UndoModel::LastRun)
+    {
+        try
+        {
+            ExtendRun(position, removed, inserted);
+        }
+        catch (const std::bad_alloc&)
+        {
+            Clear();
+        }
+        return;
+    }
     BeginAction();
     try
     {
@@ -117,8 +129,50 @@ bool EditHistory::JoinLast(const TextEdit& edit)
     return false;
 }
 
+// The edit control's rule: a deletion next to the run's deletions, with nothing inserted since,
+// joins them (Delete after Delete, Backspace after Backspace); any other deletion starts a new
+// run. An insertion where the run's deletions were, or just after what it inserted, joins it.
+void EditHistory::ExtendRun(std::size_t position, std::u16string_view removed,
+                            std::u16string_view inserted)
+{
+    if (!removed.empty())
+    {
+        const bool deleting = run_ && run_->inserted.empty() && !run_->removed.empty();
+        if (deleting && position == run_->position)
+            run_->removed += removed;
+        else if (deleting && position + CharacterCount(removed) == run_->position)
+        {
+            run_->removed.insert(0, removed);
+            run_->position = position;
+        }
+        else
+            run_ = Run{position, std::u16string(removed), {}};
+    }
+    if (inserted.empty())
+        return;
+    if (run_ && position == run_->position)
+        run_->inserted.insert(0, inserted);
+    else if (run_ && !run_->inserted.empty() &&
+             position == run_->position + CharacterCount(run_->inserted))
+        run_->inserted += inserted;
+    else
+        run_ = Run{position, {}, std::u16string(inserted)};
+}
+
 EditGroup EditHistory::Undo()
 {
+    if (model_ == UndoModel::LastRun)
+    {
+        if (!run_)
+            return {};
+        EditGroup undo;
+        if (!run_->inserted.empty())
+            undo.push_back({TextEdit::Deletion, run_->position, run_->inserted});
+        if (!run_->removed.empty())
+            undo.push_back({TextEdit::Insertion, run_->position, run_->removed});
+        std::swap(run_->removed, run_->inserted);
+        return undo;
+    }
     lastIsTyping_ = false;
     if (done_.empty())
         return {};
@@ -146,5 +200,6 @@ void EditHistory::Clear()
     done_.clear();
     undone_.clear();
     current_.clear();
+    run_.reset();
     lastIsTyping_ = false;
 }

@@ -29,25 +29,35 @@ public:
         return index;
     }
 
-    // The run of characters other than blanks around index, with the spaces after it, or the
-    // run of blanks there.
+    // As the edit control's double click, from the caret place nearest the pointer, within its
+    // line: from the start of the word before that place to the start of the next word, so
+    // that a word takes the spaces after it along. On an empty line, its line break.
     std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
                                                std::size_t index) const override
     {
-        if (text.empty())
-            return {0, 0};
-        index = std::min(index, text.size() - 1);
-        const bool blank = IsBlank(text[index]);
+        index = std::min(index, text.size());
+        std::size_t lineStart = index;
+        while (lineStart > 0 && !IsLineBreak(text[lineStart - 1]))
+            --lineStart;
+        std::size_t lineEnd = index;
+        while (lineEnd < text.size() && !IsLineBreak(text[lineEnd]))
+            ++lineEnd;
+        if (lineStart == lineEnd)
+        {
+            const bool pair =
+                lineEnd + 1 < text.size() && text[lineEnd] == u'\r' && text[lineEnd + 1] == u'\n';
+            return {lineEnd, std::min(text.size(), lineEnd + (pair ? 2 : 1))};
+        }
         std::size_t start = index;
-        while (start > 0 && IsBlank(text[start - 1]) == blank)
+        while (start > lineStart && IsSpace(text[start - 1]))
+            --start;
+        while (start > lineStart && !IsSpace(text[start - 1]))
             --start;
         std::size_t end = index;
-        while (end < text.size() && IsBlank(text[end]) == blank)
+        while (end < lineEnd && !IsSpace(text[end]))
             ++end;
-        // A word takes the spaces after it on its row along, as the edit control's does.
-        if (!blank)
-            while (end < text.size() && (text[end] == u' ' || text[end] == u'\t'))
-                ++end;
+        while (end < lineEnd && IsSpace(text[end]))
+            ++end;
         return {start, end};
     }
 };
@@ -128,7 +138,18 @@ void TextSelection::Left(const TextLayout& layout, bool extend, bool byWord)
     if (!extend && !Empty() && !byWord)
         return MoveTo({Start(), false}, false);
     std::size_t index = caret_.index;
-    if (byWord)
+    if (byWord && wordsWithinRows_)
+    {
+        const std::size_t row = layout.RowOf(caret_);
+        if (index == layout.Row(row).start)
+        {
+            if (row > 0)
+                MoveTo({layout.Row(row - 1).end, layout.IsWrapped(row - 1)}, extend);
+            return;
+        }
+        index = std::max(words_->PreviousStop(layout.Text(), index), layout.Row(row).start);
+    }
+    else if (byWord)
         index = words_->PreviousStop(layout.Text(), index);
     else
         index = PreviousStep(layout, index);
@@ -140,6 +161,19 @@ void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
     if (!extend && !Empty() && !byWord)
         return MoveTo({End(), false}, false);
     std::size_t index = caret_.index;
+    if (byWord && wordsWithinRows_)
+    {
+        const std::size_t row = layout.RowOf(caret_);
+        const TextRow& bounds = layout.Row(row);
+        if (index >= bounds.end)
+        {
+            if (row + 1 < layout.RowCount())
+                MoveTo({layout.Row(row + 1).start, false}, extend);
+            return;
+        }
+        index = std::min(words_->NextStop(layout.Text(), index), bounds.end);
+        return MoveTo({index, index == bounds.end && layout.IsWrapped(row)}, extend);
+    }
     if (byWord)
         index = words_->NextStop(layout.Text(), index);
     else

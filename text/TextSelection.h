@@ -30,9 +30,11 @@ enum class CaretSteps
 class TextSelection
 {
 public:
+    // wordsWithinRows: Ctrl+Left and Ctrl+Right stop at the ends of every row, as the edit
+    // control's do, rather than passing from one row's words to the next.
     explicit TextSelection(const WordRule& words = BlankSeparatedWords(),
-                           CaretSteps steps = CaretSteps::Characters)
-        : words_(&words), steps_(steps)
+                           CaretSteps steps = CaretSteps::Characters, bool wordsWithinRows = false)
+        : words_(&words), steps_(steps), wordsWithinRows_(wordsWithinRows)
     {
     }
 
@@ -70,7 +72,7 @@ public:
     void Follow(const TextChange& change);
 
     // After a new text: the caret at the start and nothing selected.
-    void Reset() { *this = TextSelection(*words_, steps_); }
+    void Reset() { *this = TextSelection(*words_, steps_, wordsWithinRows_); }
 
     // The place one step after index, and one step before.
     std::size_t NextStep(const TextLayout& layout, std::size_t index) const;
@@ -79,6 +81,7 @@ public:
 private:
     const WordRule* words_;
     CaretSteps steps_;
+    bool wordsWithinRows_;
     TextPosition caret_;
     TextPosition anchor_;
     // The column up and down moves aim for, while they follow one another.

@@ -4,6 +4,7 @@
 // and the double click follow it. Indices are UTF-16 code units.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,16 @@ public:
     // What a double click at index selects: [first, second).
     virtual std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
                                                        std::size_t index) const = 0;
+    // Where Delete deletes to from index, and Backspace back to, where the script says more
+    // than the box's caret steps do.
+    virtual std::optional<std::size_t> DeleteStop(std::u16string_view, std::size_t) const
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<std::size_t> BackspaceStop(std::u16string_view, std::size_t) const
+    {
+        return std::nullopt;
+    }
 };
 
 // The edit control's rule: a word is a run of characters other than blanks (spaces, tabs,

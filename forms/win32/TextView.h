@@ -130,7 +130,7 @@ private:
     bool modified_ = false;
 
     // The edit control's undo reaches only the last action.
-    EditHistory history_{1};
+    EditHistory history_{UndoModel::LastRun};
     TextEditing editing_{layout_, selection_, history_};
     // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half
     // waits for the second, and both go in as one.

@@ -113,7 +113,7 @@ TEST(EditHistory, KeepsSurrogatesAsTheyWere)
 
 TEST(EditHistory, KeepsNoMoreActionsThanItIsAskedTo)
 {
-    EditHistory history(1);
+    EditHistory history(UndoModel::Actions, 1);
     Act(history, {{TextEdit::Insertion, 0, u"first"}});
     Type(history, 5, u"ab");
     EXPECT_EQ(Describe(history.Undo()), "-5:ab ");

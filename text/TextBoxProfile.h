@@ -1,0 +1,155 @@
+#pragma once
+
+// Where the platforms' own text boxes part, as data: the keys each box binds and the policies
+// it follows. The rules themselves are written once, in TextBox; a profile only chooses.
+
+#include "EditHistory.h"
+#include "TextSelection.h"
+
+#include <cstdint>
+#include <span>
+
+// The keys a text box takes, whatever the platform calls them.
+enum class BoxKey : std::uint8_t
+{
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Backspace,
+    Delete,
+    Insert,
+    Enter,
+    Tab,
+    A,
+    C,
+    V,
+    X,
+    Y,
+    Z,
+};
+
+// The modifiers of a chord, as bits.
+enum Modifiers : unsigned
+{
+    NoModifiers = 0,
+    ShiftHeld = 1,
+    ControlHeld = 2,
+    AltHeld = 4,
+};
+
+enum class BoxCommand : std::uint8_t
+{
+    // A caret key: Shift extends the selection; Ctrl goes by word, or to the text's ends.
+    MoveCaret,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste,
+    Undo,
+    Redo,
+    // The selection goes; with nothing selected, what the command says.
+    DeleteSelection,
+    DeleteBackward,
+    DeleteWordBackward,
+    DeleteForward,
+    DeleteWordForward,
+    DeleteToRowEnd,
+    // Cuts the selection, or deletes the character before the caret.
+    CutOrDeleteBackward,
+    InsertLineBreak,
+    InsertTab,
+    // In a read-only box: the caret to the start of the next row.
+    NextRowStart,
+    // A line between menu items.
+    Separator,
+};
+
+// Which boxes a binding holds in.
+enum class BoxKind : std::uint8_t
+{
+    Any,
+    Editable,
+    ReadOnly,
+};
+
+struct KeyBinding
+{
+    BoxKey key;
+    // Exactly these are held, apart from the free ones, which may be held or not.
+    unsigned modifiers;
+    unsigned freeModifiers;
+    BoxKind kind;
+    BoxCommand command;
+};
+
+// A character that a platform delivers for a key (Ctrl+Z as U+001A on Windows), and what it does.
+struct CharacterBinding
+{
+    char16_t character;
+    // Bound only while Ctrl is not held.
+    bool withoutControl;
+    BoxKind kind;
+    BoxCommand command;
+};
+
+struct MenuEntry
+{
+    BoxCommand command;
+    BoxKind kind;
+};
+
+// What undo puts back, and where the caret goes after it.
+enum class AfterUndo : std::uint8_t
+{
+    CaretAfterRestored,
+    RestoredSelected,
+};
+
+struct TextBoxProfile
+{
+    std::span<const KeyBinding> keys;
+    std::span<const CharacterBinding> characters;
+    std::span<const MenuEntry> menu;
+    CaretSteps steps;
+    // Ctrl+Left and Ctrl+Right stop at every row's ends.
+    bool wordsWithinRows;
+    UndoModel undo;
+    AfterUndo afterUndo;
+    // A double click takes the word at the nearest caret place, or the word of the character
+    // under the pointer.
+    bool doubleClickAtCaretPlace;
+    // A third click takes the whole row, and its line break.
+    bool tripleClickSelectsRow;
+    // After a double or triple click, a drag extends by words or rows.
+    bool dragExtendsByUnit;
+    // A press inside the selection may drag it away.
+    bool dragsSelection;
+    // Up on the first row goes to the start of the text, Down on the last to its end.
+    bool upDownReachTextEnds;
+    // A page key scrolls the view a page, and the caret keeps its place in it; a page key that
+    // cannot scroll any further goes to the start or the end.
+    bool pageKeysScrollView;
+    // Select all leaves the caret at the start and the view where it is, rather than the caret
+    // at the end, in sight.
+    bool selectAllKeepsView;
+    // Select all is offered only while something is left unselected.
+    bool selectAllOnlyWhenPartial;
+    // A wrapped row has no caret place after its last character, where the caret would be the
+    // next row's start: End and a click past the row stop before that character.
+    bool wrappedRowEndsBeforeLastCharacter;
+    // Shift+click keeps what is selected and reaches the click, wherever it falls; otherwise it
+    // selects from the anchor to the click.
+    bool shiftClickKeepsSelection;
+    // A click below the last row goes to the end of the text, not to that row.
+    bool clickBelowTextGoesToEnd;
+};
+
+// GtkTextView's keys and ways.
+const TextBoxProfile& GtkTextViewProfile();
+// The multi-line edit control's.
+const TextBoxProfile& EditControlProfile();

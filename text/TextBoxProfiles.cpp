@@ -1,0 +1,163 @@
+#include "TextBoxProfile.h"
+
+#include <array>
+
+namespace
+{
+
+constexpr unsigned Shift = ShiftHeld;
+constexpr unsigned Control = ControlHeld;
+constexpr unsigned Either = ShiftHeld | ControlHeld;
+
+constexpr KeyBinding CaretKey(BoxKey key)
+{
+    return {key, NoModifiers, Either, BoxKind::Any, BoxCommand::MoveCaret};
+}
+
+constexpr std::array GtkKeys{
+    CaretKey(BoxKey::Left),
+    CaretKey(BoxKey::Right),
+    CaretKey(BoxKey::Up),
+    CaretKey(BoxKey::Down),
+    CaretKey(BoxKey::PageUp),
+    CaretKey(BoxKey::PageDown),
+    CaretKey(BoxKey::Home),
+    CaretKey(BoxKey::End),
+    KeyBinding{BoxKey::Enter, NoModifiers, Either | AltHeld, BoxKind::Editable,
+               BoxCommand::InsertLineBreak},
+    KeyBinding{BoxKey::Tab, NoModifiers, NoModifiers, BoxKind::Editable, BoxCommand::InsertTab},
+    KeyBinding{BoxKey::Backspace, NoModifiers, Shift, BoxKind::Editable,
+               BoxCommand::DeleteBackward},
+    KeyBinding{BoxKey::Backspace, Control, Shift, BoxKind::Editable,
+               BoxCommand::DeleteWordBackward},
+    KeyBinding{BoxKey::Delete, NoModifiers, NoModifiers, BoxKind::Editable,
+               BoxCommand::DeleteForward},
+    KeyBinding{BoxKey::Delete, Control, NoModifiers, BoxKind::Editable,
+               BoxCommand::DeleteWordForward},
+    KeyBinding{BoxKey::Delete, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Cut},
+    KeyBinding{BoxKey::X, Control, NoModifiers, BoxKind::Editable, BoxCommand::Cut},
+    // Cutting from a box that cannot be edited copies.
+    KeyBinding{BoxKey::Delete, Shift, NoModifiers, BoxKind::ReadOnly, BoxCommand::Copy},
+    KeyBinding{BoxKey::X, Control, NoModifiers, BoxKind::ReadOnly, BoxCommand::Copy},
+    KeyBinding{BoxKey::Insert, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
+    KeyBinding{BoxKey::V, Control, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
+    KeyBinding{BoxKey::Z, Control, NoModifiers, BoxKind::Editable, BoxCommand::Undo},
+    KeyBinding{BoxKey::Z, Control | Shift, NoModifiers, BoxKind::Editable, BoxCommand::Redo},
+    KeyBinding{BoxKey::Y, Control, NoModifiers, BoxKind::Editable, BoxCommand::Redo},
+    KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
+    KeyBinding{BoxKey::C, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
+    KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
+};
+
+// The editable box's menu has undo and redo before GTK's own items.
+constexpr std::array GtkMenu{
+    MenuEntry{BoxCommand::Undo, BoxKind::Editable},
+    MenuEntry{BoxCommand::Redo, BoxKind::Editable},
+    MenuEntry{BoxCommand::Separator, BoxKind::Editable},
+    MenuEntry{BoxCommand::Cut, BoxKind::Editable},
+    MenuEntry{BoxCommand::Copy, BoxKind::Any},
+    MenuEntry{BoxCommand::Paste, BoxKind::Editable},
+    MenuEntry{BoxCommand::DeleteSelection, BoxKind::Editable},
+    MenuEntry{BoxCommand::Separator, BoxKind::Any},
+    MenuEntry{BoxCommand::SelectAll, BoxKind::Any},
+};
+
+// The edit control takes the keys that edit on WM_KEYDOWN, and the rest as the characters
+// they type.
+constexpr std::array EditControlKeys{
+    CaretKey(BoxKey::Left),
+    CaretKey(BoxKey::Right),
+    CaretKey(BoxKey::Up),
+    CaretKey(BoxKey::Down),
+    CaretKey(BoxKey::PageUp),
+    CaretKey(BoxKey::PageDown),
+    CaretKey(BoxKey::Home),
+    CaretKey(BoxKey::End),
+    KeyBinding{BoxKey::Delete, NoModifiers, NoModifiers, BoxKind::Editable,
+               BoxCommand::DeleteForward},
+    KeyBinding{BoxKey::Delete, Control, NoModifiers, BoxKind::Editable, BoxCommand::DeleteToRowEnd},
+    KeyBinding{BoxKey::Delete, Shift, NoModifiers, BoxKind::Editable,
+               BoxCommand::CutOrDeleteBackward},
+    KeyBinding{BoxKey::Insert, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
+    KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
+    KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
+};
+
+// Ctrl+Backspace types DEL, which goes in as any character; other control characters do
+// nothing.
+constexpr std::array EditControlCharacters{
+    CharacterBinding{u'\b', true, BoxKind::Editable, BoxCommand::DeleteBackward},
+    CharacterBinding{u'\r', false, BoxKind::Editable, BoxCommand::InsertLineBreak},
+    CharacterBinding{u'\n', false, BoxKind::Editable, BoxCommand::InsertLineBreak},
+    CharacterBinding{u'\r', false, BoxKind::ReadOnly, BoxCommand::NextRowStart},
+    CharacterBinding{u'\n', false, BoxKind::ReadOnly, BoxCommand::NextRowStart},
+    CharacterBinding{u'\t', false, BoxKind::Editable, BoxCommand::InsertTab},
+    CharacterBinding{u'\x03', false, BoxKind::Any, BoxCommand::Copy},
+    CharacterBinding{u'\x16', false, BoxKind::Editable, BoxCommand::Paste},
+    CharacterBinding{u'\x18', false, BoxKind::Editable, BoxCommand::Cut},
+    CharacterBinding{u'\x1A', false, BoxKind::Editable, BoxCommand::Undo},
+};
+
+// Every item in every box, greyed where it cannot be done.
+constexpr std::array EditControlMenu{
+    MenuEntry{BoxCommand::Undo, BoxKind::Any},
+    MenuEntry{BoxCommand::Separator, BoxKind::Any},
+    MenuEntry{BoxCommand::Cut, BoxKind::Any},
+    MenuEntry{BoxCommand::Copy, BoxKind::Any},
+    MenuEntry{BoxCommand::Paste, BoxKind::Any},
+    MenuEntry{BoxCommand::DeleteSelection, BoxKind::Any},
+    MenuEntry{BoxCommand::Separator, BoxKind::Any},
+    MenuEntry{BoxCommand::SelectAll, BoxKind::Any},
+};
+
+} // namespace
+
+const TextBoxProfile& GtkTextViewProfile()
+{
+    static const TextBoxProfile profile{
+        .keys = GtkKeys,
+        .characters = {},
+        .menu = GtkMenu,
+        .steps = CaretSteps::Characters,
+        .wordsWithinRows = false,
+        .undo = UndoModel::Actions,
+        .afterUndo = AfterUndo::CaretAfterRestored,
+        .doubleClickAtCaretPlace = true,
+        .tripleClickSelectsRow = true,
+        .dragExtendsByUnit = true,
+        .dragsSelection = true,
+        .upDownReachTextEnds = true,
+        .pageKeysScrollView = true,
+        .selectAllKeepsView = true,
+        .selectAllOnlyWhenPartial = false,
+        .wrappedRowEndsBeforeLastCharacter = true,
+        .shiftClickKeepsSelection = true,
+        .clickBelowTextGoesToEnd = true,
+    };
+    return profile;
+}
+
+const TextBoxProfile& EditControlProfile()
+{
+    static const TextBoxProfile profile{
+        .keys = EditControlKeys,
+        .characters = EditControlCharacters,
+        .menu = EditControlMenu,
+        .steps = CaretSteps::CodePoints,
+        .wordsWithinRows = true,
+        .undo = UndoModel::LastRun,
+        .afterUndo = AfterUndo::RestoredSelected,
+        .doubleClickAtCaretPlace = true,
+        .tripleClickSelectsRow = false,
+        .dragExtendsByUnit = true,
+        .dragsSelection = false,
+        .upDownReachTextEnds = false,
+        .pageKeysScrollView = false,
+        .selectAllKeepsView = false,
+        .selectAllOnlyWhenPartial = true,
+        .wrappedRowEndsBeforeLastCharacter = false,
+        .shiftClickKeepsSelection = false,
+        .clickBelowTextGoesToEnd = false,
+    };
+    return profile;
+}
