@@ -314,8 +314,9 @@ TEST(TextSelection, SelectsWordsAndMovesByThem)
     selection.SelectWord(layout, 3);
     EXPECT_EQ(selection.Start(), 0u);
     EXPECT_EQ(selection.End(), 10u);
+    // From a place among the spaces after it, the same.
     selection.SelectWord(layout, 9);
-    EXPECT_EQ(selection.Start(), 8u);
+    EXPECT_EQ(selection.Start(), 0u);
     EXPECT_EQ(selection.End(), 10u);
     selection.MoveTo({0, false}, false);
     selection.Right(layout, false, true);
