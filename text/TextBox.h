@@ -34,7 +34,7 @@ public:
     // A screen reader hears of what goes while it still stands, and of what came once it does.
     virtual void Removing(std::size_t start, std::size_t removed) = 0;
     virtual void Inserted(const TextChange& change) = 0;
-    virtual void PutOnClipboard(std::u16string_view text) = 0;
+    virtual void PutOnClipboard(std::u16string_view text) const = 0;
     // The clipboard's text arrives through TextBox::Paste, at once or later.
     virtual void RequestClipboardText() = 0;
     // Rows a page key moves, and scrolling by whole rows: false when the view cannot scroll
@@ -121,6 +121,8 @@ public:
     void PointerMoved(const PointerPlace& place);
     // Let go; a press inside the selection that dragged nothing puts the caret there.
     void PointerReleased();
+    // While the button is held after a press that selects.
+    bool Dragging() const { return dragging_; }
     // The press inside the selection became a drag of it.
     void SelectionDragStarted() { pressedInSelection_.reset(); }
 

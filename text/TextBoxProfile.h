@@ -34,7 +34,7 @@ enum class BoxKey : std::uint8_t
 };
 
 // The modifiers of a chord, as bits.
-enum Modifiers : unsigned
+enum KeyModifiers : unsigned
 {
     NoModifiers = 0,
     ShiftHeld = 1,

@@ -178,6 +178,17 @@ public:
         return {start, end};
     }
 
+    std::optional<std::size_t> DeleteStop(std::u16string_view text,
+                                          std::size_t index) const override
+    {
+        return NextCursorStop(text, index);
+    }
+    std::optional<std::size_t> BackspaceStop(std::u16string_view text,
+                                             std::size_t index) const override
+    {
+        return ::BackspaceStop(text, index);
+    }
+
 private:
     // Whether the nearest word boundary at or before the boundary starts a word.
     static bool Inside(const Stretch& stretch, std::size_t boundary)

@@ -11,8 +11,10 @@
 
 TextView::TextView(GtkWidget* widget)
     : widget_(widget),
-      layout_([this](char32_t codePoint) { return Measure(codePoint); },
-              [this](std::u32string_view codePoints) { return MeasureMany(codePoints); })
+      box_(
+          GtkTextViewProfile(), PangoWords(), *this,
+          [this](char32_t codePoint) { return Measure(codePoint); },
+          [this](std::u32string_view codePoints) { return MeasureMany(codePoints); })
 {
 }
 
@@ -136,7 +138,6 @@ void TextView::SetText(std::u16string text)
     if (adjustment_)
         gtk_adjustment_set_value(adjustment_.get(),
                                  KeptScrollPosition(position, lastBefore, LastScrollPosition()));
-    history_.Clear();
     if (owner_ != nullptr)
         owner_->Change();
     TellOfChange(*change);
@@ -173,7 +174,7 @@ void TextView::TellOfInsertion(const TextChange& change) const
 
 void TextView::TextReplaced()
 {
-    selection_.Reset();
+    box_.Reset();
     ConfigureAdjustment();
     gtk_widget_queue_draw(widget_);
 }
@@ -246,9 +247,31 @@ void TextView::ScrollToCaret()
         gtk_adjustment_set_value(adjustment_.get(), top + rowHeight_ - height_);
 }
 
-void TextView::SelectionChanged()
+void TextView::SelectionMoved(View view)
 {
-    ScrollToCaret();
+    SelectionChanged(view);
+}
+
+long TextView::PageRows() const
+{
+    return std::max(1, height_ / rowHeight_ - 1);
+}
+
+bool TextView::ScrollRows(long rows)
+{
+    const double value = gtk_adjustment_get_value(adjustment_.get());
+    const double last = LastScrollPosition();
+    if ((rows < 0 && value <= 0) || (rows > 0 && value >= last))
+        return false;
+    gtk_adjustment_set_value(adjustment_.get(),
+                             std::clamp(value + static_cast<double>(rows) * rowHeight_, 0.0, last));
+    return true;
+}
+
+void TextView::SelectionChanged(View view)
+{
+    if (view == View::ShowCaret)
+        ScrollToCaret();
     PlaceInputMethod();
     RestartBlinking();
     gtk_widget_queue_draw(widget_);

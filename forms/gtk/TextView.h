@@ -6,10 +6,7 @@
 
 #include "GObjectPtr.h"
 #include "PangoWords.h"
-#include "text/EditHistory.h"
-#include "text/TextEditing.h"
-#include "text/TextLayout.h"
-#include "text/TextSelection.h"
+#include "text/TextBox.h"
 
 #include <gtk/gtk.h>
 #include <memory>
@@ -30,7 +27,7 @@ struct PangoFontDescriptionFree
     void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
 };
 
-class TextView
+class TextView final : public TextBoxHost
 {
 public:
     explicit TextView(GtkWidget* widget);
@@ -66,9 +63,10 @@ public:
     void Select(std::size_t anchor, std::size_t caret);
     // The place nearest a point of the view, in its own coordinates.
     TextPosition PositionAt(double x, double y);
+    PointerPlace PlaceAt(double x, double y);
     void SetHideSelection(bool hide);
     // Whether Tab, in an editable view, inserts a tab rather than moving the focus.
-    void SetWantTabs(bool wantTabs) { wantTabs_ = wantTabs; }
+    void SetWantTabs(bool wantTabs) { box_.SetWantTabs(wantTabs); }
     std::string SelectedUtf8() const;
     // The row as it is drawn, shaped; where there is no right-to-left text in it, its
     // characters stand where the layout says.
@@ -90,6 +88,18 @@ public:
     void PointerMoved(const GdkEventMotion& event);
     bool KeyReleased(const GdkEventKey& event);
     void ButtonReleased();
+
+    // What the box's rules ask of the view.
+    void SelectionMoved(View view) override;
+    void Edited() override;
+    void Removing(std::size_t start, std::size_t removed) override;
+    void Inserted(const TextChange& change) override;
+    void PutOnClipboard(std::u16string_view text) const override;
+    void RequestClipboardText() override;
+    long PageRows() const override;
+    bool ScrollRows(long rows) override;
+    VisualStep StepVisually(TextPosition caret, bool right) const override;
+    bool RunsRightToLeft(std::size_t row) const override;
     void FocusChanged(bool focused);
     void Realized();
     void Unrealizing();
@@ -109,8 +119,6 @@ private:
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
     std::u16string_view RowText(std::size_t row) const;
-    void StepVisually(bool right, bool extend);
-    bool RunsRightToLeft(std::size_t row) const;
     TextPosition RowPosition(std::size_t row, int byte, int trailing) const;
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
@@ -124,23 +132,10 @@ private:
     double LastScrollPosition() const;
     void ScrollToCaret();
     // After any move of the caret or the selection.
-    void SelectionChanged();
+    void SelectionChanged(View view = View::ShowCaret);
     void RestartBlinking();
     static gboolean Blink(gpointer data);
-    void Copy() const;
 
-    // The user's edits, each one undoable action: the selection or [start, start + removed)
-    // gives way to inserted, and the caret follows what was inserted.
-    void ReplaceSelection(std::u16string_view inserted);
-    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // After an edit: everyone who follows the text is told.
-    void Edited();
-    void Restore(const EditGroup& edits);
-    bool EditingKeyPressed(const GdkEventKey& event);
-    void DeleteBackward(bool byWord);
-    void DeleteForward(bool byWord);
-    void Cut();
-    void Paste();
     // Clipboard text arrives: what would leave no memory for the refresh after it is refused.
     void PasteText(std::string_view utf8, std::optional<std::size_t> at);
     static void ClipboardTextReceived(GtkWidget* widget, std::string_view utf8);
@@ -156,12 +151,8 @@ private:
     static gboolean SurroundingDeleted(GtkIMContext*, gint offset, gint count, gpointer data);
     void PlaceInputMethod();
     void ShowMenu(const GdkEvent* trigger, bool canPaste);
-    void AddEditingItems(GtkWidget* menu, bool canPaste);
-    void AddReadingItems(GtkWidget* menu);
-    // An item running activate, or with no label a separator.
-    GtkWidget* AppendToMenu(GtkWidget* menu, const char* label, bool enabled,
-                            void (*activate)(TextView&));
-    void SelectEverything();
+    static const char* Label(BoxCommand command);
+    void AppendToMenu(GtkWidget* menu, const MenuItem& item);
     // The primary selection offers the selected text, as other programs expect.
     void ClaimPrimarySelection();
     static void ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget);
@@ -170,8 +161,9 @@ private:
     void InsertPreedit(PangoLayout* pango, std::size_t caretInRow) const;
 
     GtkWidget* widget_;
-    TextLayout layout_;
-    TextSelection selection_{PangoWords()};
+    TextBox box_;
+    TextLayout& layout_ = box_.Layout();
+    TextSelection& selection_ = box_.Selection();
     GObjectPtr<GtkAdjustment> adjustment_;
     // The font the layout's advances were measured in.
     std::unique_ptr<PangoFontDescription, PangoFontDescriptionFree> measuredFont_;
@@ -179,7 +171,6 @@ private:
     int rowHeight_ = 1;
     int height_ = 0;
     bool hideSelection_ = true;
-    bool dragging_ = false;
     bool caretShown_ = true;
     guint blinkTimer_ = 0;
     gint64 blinkingSince_ = 0;
@@ -190,12 +181,6 @@ private:
 
     // Editing, once editable.
     TMemo* owner_ = nullptr;
-    bool wantTabs_ = false;
-    EditHistory history_;
-    TextEditing editing_{layout_, selection_, history_,
-                         [this](const TextChange& change) { TellOfInsertion(change); },
-                         [this](std::size_t start, std::size_t removed)
-                         { TellOfRemoval(start, removed); }};
     GObjectPtr<GtkIMContext> inputMethod_;
     std::string preedit_;
     std::unique_ptr<PangoAttrList, PangoAttrListUnref> preeditAttributes_;
@@ -206,7 +191,6 @@ private:
     bool pressedInSelection_ = false;
     double pressX_ = 0;
     double pressY_ = 0;
-    TextPosition pressedAt_;
     std::size_t draggedStart_ = 0;
     std::size_t draggedEnd_ = 0;
     bool movedWithin_ = false;

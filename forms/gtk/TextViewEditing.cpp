@@ -34,6 +34,7 @@ private:
 void TextView::SetEditable(TMemo& owner)
 {
     owner_ = &owner;
+    box_.SetEditable(true);
     ConnectInputMethod();
     gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_DROP, nullptr, 0,
                       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
@@ -45,6 +46,7 @@ void TextView::SetEditable(TMemo& owner)
 void TextView::Detach()
 {
     owner_ = nullptr;
+    box_.SetEditable(false);
 }
 
 void TextView::Edited()
@@ -55,35 +57,19 @@ void TextView::Edited()
         owner_->Change();
 }
 
-void TextView::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
+void TextView::Removing(std::size_t start, std::size_t removed)
 {
-    if (editing_.Replace(start, removed, inserted))
-        Edited();
+    TellOfRemoval(start, removed);
 }
 
-void TextView::ReplaceSelection(std::u16string_view inserted)
+void TextView::Inserted(const TextChange& change)
 {
-    Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
-}
-
-void TextView::Restore(const EditGroup& edits)
-{
-    if (const std::optional<TextRow> restored = editing_.Restore(edits))
-    {
-        selection_.Select(restored->end, restored->end);
-        Edited();
-    }
+    TellOfInsertion(change);
 }
 
 void TextView::EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    start = std::min(start, Text().size());
-    removed = std::min(removed, Text().size() - start);
-    if (removed == 0 && inserted.empty())
-        return;
-    editing_.Apply(start, removed, inserted);
-    history_.Clear();
-    Edited();
+    box_.EditAsTool(start, removed, inserted);
 }
 
 void TextView::CutAsTool(std::size_t start, std::size_t end)
@@ -114,35 +100,7 @@ void TextView::PasteAsTool(std::size_t at)
                          });
 }
 
-void TextView::DeleteBackward(bool byWord)
-{
-    if (!selection_.Empty())
-        return ReplaceSelection({});
-    const std::size_t caret = selection_.Caret().index;
-    const std::size_t from =
-        byWord ? PangoWords().PreviousStop(Text(), caret) : BackspaceStop(Text(), caret);
-    Replace(from, caret - std::min(from, caret), {});
-}
-
-void TextView::DeleteForward(bool byWord)
-{
-    if (!selection_.Empty())
-        return ReplaceSelection({});
-    const std::size_t caret = selection_.Caret().index;
-    const std::size_t to =
-        byWord ? PangoWords().NextStop(Text(), caret) : NextCursorStop(Text(), caret);
-    Replace(caret, std::max(to, caret) - caret, {});
-}
-
-void TextView::Cut()
-{
-    if (selection_.Empty())
-        return;
-    Copy();
-    ReplaceSelection({});
-}
-
-void TextView::Paste()
+void TextView::RequestClipboardText()
 {
     RequestSelectionText(widget_, GDK_SELECTION_CLIPBOARD, ClipboardTextReceived);
 }
@@ -177,10 +135,7 @@ void TextView::PasteText(std::string_view utf8, std::optional<std::size_t> at)
         [&](TObject*)
         {
             EnsureRoomForPaste(utf8);
-            const std::u16string text = Utf8ToUtf16(utf8);
-            if (at && (selection_.Empty() || *at < selection_.Start() || *at > selection_.End()))
-                selection_.Select(*at, *at);
-            ReplaceSelection(text);
+            box_.Paste(Utf8ToUtf16(utf8), at);
         },
         owner_);
 }
@@ -219,7 +174,7 @@ void TextView::DraggedTextMoved()
     if (std::exchange(movedWithin_, false))
         return;
     if (Editable() && draggedStart_ < draggedEnd_ && draggedEnd_ <= Text().size())
-        Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
+        box_.Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
 }
 
 // Text from elsewhere is copied in unless the source says otherwise; the box's own selection
@@ -263,39 +218,18 @@ void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionDa
         {
             EnsureRoomForPaste(utf8);
             const std::u16string text = Utf8ToUtf16(utf8);
-            const OneAction action(history_);
+            const OneAction action(box_.History());
             if (fromHere && moved)
             {
-                Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
+                box_.Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
                 if (at > draggedStart_)
                     at -= draggedEnd_ - draggedStart_;
                 movedWithin_ = true;
             }
             selection_.Select(at, at);
-            ReplaceSelection(text);
+            box_.ReplaceSelection(text);
             taken = true;
         },
         owner_);
     gtk_drag_finish(context, taken, taken && moved && !fromHere, time);
-}
-
-// The editable box's menu is GTK's text view's, with undo and redo before it.
-void TextView::AddEditingItems(GtkWidget* menu, bool canPaste)
-{
-    const bool selected = !selection_.Empty();
-    // GTK translates Undo and Redo only as its stock labels.
-    AppendToMenu(menu, g_dpgettext2("gtk30", "Stock label", "_Undo"), history_.CanUndo(),
-                 [](TextView& view) { view.Restore(view.history_.Undo()); });
-    AppendToMenu(menu, g_dpgettext2("gtk30", "Stock label", "_Redo"), history_.CanRedo(),
-                 [](TextView& view) { view.Restore(view.history_.Redo()); });
-    AppendToMenu(menu, nullptr, false, nullptr);
-    AppendToMenu(menu, g_dgettext("gtk30", "Cu_t"), selected, [](TextView& view) { view.Cut(); });
-    AppendToMenu(menu, g_dgettext("gtk30", "_Copy"), selected, [](TextView& view) { view.Copy(); });
-    AppendToMenu(menu, g_dgettext("gtk30", "_Paste"), canPaste,
-                 [](TextView& view) { view.Paste(); });
-    AppendToMenu(menu, g_dgettext("gtk30", "_Delete"), selected,
-                 [](TextView& view) { view.ReplaceSelection({}); });
-    AppendToMenu(menu, nullptr, false, nullptr);
-    AppendToMenu(menu, g_dgettext("gtk30", "Select _All"), !Text().empty(),
-                 [](TextView& view) { view.SelectEverything(); });
 }

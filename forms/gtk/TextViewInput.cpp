@@ -11,59 +11,75 @@
 namespace
 {
 
-constexpr guint Shortcut = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-
-bool Is(const GdkEventKey& event, guint keyval, guint modifiers)
-{
-    return event.keyval == keyval && (event.state & Shortcut) == modifiers;
-}
-
-std::optional<CaretKey> CaretKeyOf(guint keyval)
+std::optional<BoxKey> BoxKeyOf(guint keyval)
 {
     switch (keyval)
     {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
-        return CaretKey::Left;
+        return BoxKey::Left;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
-        return CaretKey::Right;
+        return BoxKey::Right;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
-        return CaretKey::Up;
+        return BoxKey::Up;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
-        return CaretKey::Down;
+        return BoxKey::Down;
     case GDK_KEY_Page_Up:
     case GDK_KEY_KP_Page_Up:
-        return CaretKey::PageUp;
+        return BoxKey::PageUp;
     case GDK_KEY_Page_Down:
     case GDK_KEY_KP_Page_Down:
-        return CaretKey::PageDown;
+        return BoxKey::PageDown;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
-        return CaretKey::Home;
+        return BoxKey::Home;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
-        return CaretKey::End;
+        return BoxKey::End;
+    case GDK_KEY_BackSpace:
+        return BoxKey::Backspace;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        return BoxKey::Delete;
+    case GDK_KEY_Insert:
+    case GDK_KEY_KP_Insert:
+        return BoxKey::Insert;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        return BoxKey::Enter;
+    case GDK_KEY_Tab:
+        return BoxKey::Tab;
+    default:
+        break;
+    }
+    switch (gdk_keyval_to_lower(keyval))
+    {
+    case GDK_KEY_a:
+        return BoxKey::A;
+    case GDK_KEY_c:
+        return BoxKey::C;
+    case GDK_KEY_v:
+        return BoxKey::V;
+    case GDK_KEY_x:
+        return BoxKey::X;
+    case GDK_KEY_y:
+        return BoxKey::Y;
+    case GDK_KEY_z:
+        return BoxKey::Z;
     default:
         return std::nullopt;
     }
 }
 
-bool IsEnter(guint keyval)
+unsigned ModifiersOf(guint state)
 {
-    return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
-}
-
-bool IsDelete(guint keyval)
-{
-    return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
-}
-
-bool IsInsert(guint keyval)
-{
-    return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
+    return ((state & GDK_SHIFT_MASK) != 0 ? ShiftHeld : NoModifiers) |
+           ((state & GDK_CONTROL_MASK) != 0 ? ControlHeld : NoModifiers) |
+           ((state & (GDK_MOD1_MASK | GDK_SUPER_MASK)) != 0 ? AltHeld : NoModifiers);
 }
 
 // The menu's words are GTK's own, translated as in every other text box.
@@ -76,96 +92,12 @@ const char* GtkText(const char* text)
 
 bool TextView::KeyPressed(const GdkEventKey& event)
 {
-    if (Editable())
-    {
-        if (gtk_im_context_filter_keypress(inputMethod_.get(), const_cast<GdkEventKey*>(&event)))
-            return true;
-        if (EditingKeyPressed(event))
-            return true;
-        if (wantTabs_ && Is(event, GDK_KEY_Tab, 0))
-        {
-            ReplaceSelection(u"\t");
-            return true;
-        }
-    }
-    if (Is(event, GDK_KEY_a, GDK_CONTROL_MASK))
-    {
-        SelectEverything();
+    if (Editable() &&
+        gtk_im_context_filter_keypress(inputMethod_.get(), const_cast<GdkEventKey*>(&event)))
         return true;
-    }
-    // Cutting from a box that cannot be edited copies, as in GTK's own text view.
-    if (Is(event, GDK_KEY_c, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Insert, GDK_CONTROL_MASK) ||
-        Is(event, GDK_KEY_x, GDK_CONTROL_MASK) || Is(event, GDK_KEY_Delete, GDK_SHIFT_MASK))
-    {
-        Copy();
-        return true;
-    }
-    if ((event.state & (GDK_MOD1_MASK | GDK_SUPER_MASK)) != 0)
-        return false;
-    const std::optional<CaretKey> key = CaretKeyOf(event.keyval);
-    if (!key)
-        return false;
-    const bool shift = (event.state & GDK_SHIFT_MASK) != 0;
-    // As in GTK's own text view, a page key that cannot scroll any further goes to the end.
-    const double value = gtk_adjustment_get_value(adjustment_.get());
-    if (*key == CaretKey::PageUp && value <= gtk_adjustment_get_lower(adjustment_.get()))
-        selection_.TextStart(shift);
-    else if (*key == CaretKey::PageDown &&
-             value + gtk_adjustment_get_page_size(adjustment_.get()) >=
-                 gtk_adjustment_get_upper(adjustment_.get()))
-        selection_.TextEnd(layout_, shift);
-    else if ((*key == CaretKey::Left || *key == CaretKey::Right) &&
-             (event.state & GDK_CONTROL_MASK) == 0 && (shift || selection_.Empty()))
-        StepVisually(*key == CaretKey::Right, shift);
-    else
-    {
-        // Words are passed the way they are drawn: in a row of right-to-left text,
-        // Ctrl+Right goes back in the text.
-        CaretKey pressed = *key;
-        if ((event.state & GDK_CONTROL_MASK) != 0 &&
-            (pressed == CaretKey::Left || pressed == CaretKey::Right) &&
-            RunsRightToLeft(layout_.RowOf(selection_.Caret())))
-            pressed = pressed == CaretKey::Left ? CaretKey::Right : CaretKey::Left;
-        selection_.Press(layout_, pressed, shift, (event.state & GDK_CONTROL_MASK) != 0,
-                         std::max(1, height_ / rowHeight_ - 1));
-    }
-    SelectionChanged();
-    return true;
-}
-
-// The keys of GTK's text view: Backspace and Delete, with Ctrl by word; Shift+Delete cuts and
-// Shift+Insert pastes; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. Every Enter makes the
-// box's line break, CR LF.
-bool TextView::EditingKeyPressed(const GdkEventKey& event)
-{
-    const guint state = event.state & Shortcut;
-    const guint key = gdk_keyval_to_lower(event.keyval);
-    const bool control = state == GDK_CONTROL_MASK;
-    if (IsEnter(event.keyval))
-    {
-        if (!owner_->WantReturns())
-            return false;
-        ReplaceSelection(u"\r\n");
-        return true;
-    }
-    if (event.keyval == GDK_KEY_BackSpace && (state & ~(GDK_SHIFT_MASK | GDK_CONTROL_MASK)) == 0)
-        DeleteBackward((state & GDK_CONTROL_MASK) != 0);
-    else if (IsDelete(event.keyval) && state == 0)
-        DeleteForward(false);
-    else if (IsDelete(event.keyval) && control)
-        DeleteForward(true);
-    else if ((IsDelete(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_x && control))
-        Cut();
-    else if ((IsInsert(event.keyval) && state == GDK_SHIFT_MASK) || (key == GDK_KEY_v && control))
-        Paste();
-    else if (key == GDK_KEY_z && control)
-        Restore(history_.Undo());
-    else if ((key == GDK_KEY_z && state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) ||
-             (key == GDK_KEY_y && control))
-        Restore(history_.Redo());
-    else
-        return false;
-    return true;
+    const std::optional<BoxKey> key = BoxKeyOf(event.keyval);
+    box_.SetWantReturns(owner_ != nullptr && owner_->WantReturns());
+    return key && box_.KeyPressed(*key, ModifiersOf(event.state));
 }
 
 bool TextView::KeyReleased(const GdkEventKey& event)
@@ -189,66 +121,46 @@ void TextView::ButtonPressed(const GdkEventButton& event)
         return PrimaryPasteAt(event);
     if (event.button != GDK_BUTTON_PRIMARY)
         return;
-    const TextPosition position = PositionAt(event.x, event.y);
-    // A press inside the selection may start dragging it; a release without a drag puts the
-    // caret there, as in GTK's view.
-    if (event.type == GDK_BUTTON_PRESS && (event.state & GDK_SHIFT_MASK) == 0 &&
-        !selection_.Empty() && position.index >= selection_.Start() &&
-        position.index < selection_.End())
-    {
-        pressedInSelection_ = true;
-        pressX_ = event.x;
-        pressY_ = event.y;
-        pressedAt_ = position;
-        return;
-    }
-    if (event.type == GDK_2BUTTON_PRESS)
-        selection_.SelectWord(layout_, position.index);
-    else if (event.type == GDK_3BUTTON_PRESS)
-    {
-        // A third click takes the row, and the line break that ends it, as GTK's view does.
-        const std::size_t row = layout_.RowOf(position);
-        selection_.Select(layout_.Row(row).start, row + 1 < layout_.RowCount()
-                                                      ? layout_.Row(row + 1).start
-                                                      : layout_.Text().size());
-    }
-    else if (event.type == GDK_BUTTON_PRESS)
-    {
-        selection_.MoveTo(position, (event.state & GDK_SHIFT_MASK) != 0);
-        dragging_ = true;
-    }
-    SelectionChanged();
+    const int clicks = event.type == GDK_3BUTTON_PRESS   ? 3
+                       : event.type == GDK_2BUTTON_PRESS ? 2
+                                                         : 1;
+    pressedInSelection_ =
+        box_.PointerPressed(PlaceAt(event.x, event.y), clicks, ModifiersOf(event.state)) ==
+        PointerPress::InSelection;
+    pressX_ = event.x;
+    pressY_ = event.y;
 }
 
 void TextView::PointerMoved(const GdkEventMotion& event)
 {
-    if (pressedInSelection_ && (event.state & GDK_BUTTON1_MASK) != 0 &&
-        gtk_drag_check_threshold(widget_, static_cast<gint>(pressX_), static_cast<gint>(pressY_),
-                                 static_cast<gint>(event.x), static_cast<gint>(event.y)))
-        return DragSelection(event);
-    if (!dragging_ || (event.state & GDK_BUTTON1_MASK) == 0)
+    if ((event.state & GDK_BUTTON1_MASK) == 0)
         return;
-    const TextPosition position = PositionAt(event.x, event.y);
-    if (position == selection_.Caret())
+    if (pressedInSelection_)
+    {
+        if (gtk_drag_check_threshold(widget_, static_cast<gint>(pressX_),
+                                     static_cast<gint>(pressY_), static_cast<gint>(event.x),
+                                     static_cast<gint>(event.y)))
+            DragSelection(event);
         return;
-    selection_.MoveTo(position, true);
-    SelectionChanged();
+    }
+    box_.PointerMoved(PlaceAt(event.x, event.y));
 }
 
 void TextView::ButtonReleased()
 {
+    pressedInSelection_ = false;
+    const bool selecting = !selection_.Empty();
+    box_.PointerReleased();
     // What a drag selected is offered once the drag ends.
-    if (std::exchange(dragging_, false) && !selection_.Empty())
+    if (selecting && !selection_.Empty())
         ClaimPrimarySelection();
-    if (!std::exchange(pressedInSelection_, false))
-        return;
-    selection_.MoveTo(pressedAt_, false);
-    SelectionChanged();
 }
 
-void TextView::Copy() const
+void TextView::PutOnClipboard(std::u16string_view text) const
 {
-    CopyToClipboard(selection_.Start(), selection_.End());
+    const std::string utf8 = TextToUtf8(text);
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
+                           static_cast<gint>(utf8.size()));
 }
 
 void TextView::CopyToClipboard(std::size_t start, std::size_t end) const
@@ -257,9 +169,7 @@ void TextView::CopyToClipboard(std::size_t start, std::size_t end) const
     start = std::min(start, end);
     if (start == end)
         return;
-    const std::string utf8 = TextToUtf8(std::u16string_view(Text()).substr(start, end - start));
-    gtk_clipboard_set_text(gtk_widget_get_clipboard(widget_, GDK_SELECTION_CLIPBOARD), utf8.data(),
-                           static_cast<gint>(utf8.size()));
+    PutOnClipboard(std::u16string_view(Text()).substr(start, end - start));
 }
 
 // Another program asks: without the memory for the text it gets none.
@@ -281,7 +191,7 @@ void TextView::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpoi
 void TextView::ClaimPrimarySelection()
 {
     GtkClipboard* primary = gtk_widget_get_clipboard(widget_, GDK_SELECTION_PRIMARY);
-    if (dragging_ && gtk_clipboard_get_owner(primary) == G_OBJECT(widget_))
+    if (box_.Dragging() && gtk_clipboard_get_owner(primary) == G_OBJECT(widget_))
         return;
     GtkTargetList* list = gtk_target_list_new(nullptr, 0);
     gtk_target_list_add_text_targets(list, 0);
@@ -329,10 +239,8 @@ void TextView::ShowMenu(const GdkEvent* trigger, bool canPaste)
     gtk_menu_attach_to_widget(GTK_MENU(menu_), widget_,
                               [](GtkWidget* attached, GtkMenu*) { Of(attached).menu_ = nullptr; });
 
-    if (Editable())
-        AddEditingItems(menu_, canPaste);
-    else
-        AddReadingItems(menu_);
+    for (const MenuItem& item : box_.Menu(canPaste))
+        AppendToMenu(menu_, item);
     gtk_widget_show_all(menu_);
 
     if (trigger != nullptr && trigger->type == GDK_BUTTON_PRESS)
@@ -353,40 +261,49 @@ void TextView::ShowMenu(const GdkEvent* trigger, bool canPaste)
                            GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
 }
 
-// A read-only box offers what can be done with its text: copy it, select it.
-void TextView::AddReadingItems(GtkWidget* menu)
+// GTK's words for each command; GTK translates Undo and Redo only as its stock labels.
+const char* TextView::Label(BoxCommand command)
 {
-    AppendToMenu(menu, GtkText("_Copy"), !selection_.Empty(), [](TextView& view) { view.Copy(); });
-    AppendToMenu(menu, nullptr, false, nullptr);
-    AppendToMenu(menu, GtkText("Select _All"), !layout_.Text().empty(),
-                 [](TextView& view) { view.SelectEverything(); });
+    switch (command)
+    {
+    case BoxCommand::Undo:
+        return g_dpgettext2("gtk30", "Stock label", "_Undo");
+    case BoxCommand::Redo:
+        return g_dpgettext2("gtk30", "Stock label", "_Redo");
+    case BoxCommand::Cut:
+        return GtkText("Cu_t");
+    case BoxCommand::Copy:
+        return GtkText("_Copy");
+    case BoxCommand::Paste:
+        return GtkText("_Paste");
+    case BoxCommand::DeleteSelection:
+        return GtkText("_Delete");
+    case BoxCommand::SelectAll:
+        return GtkText("Select _All");
+    default:
+        return nullptr;
+    }
 }
 
-GtkWidget* TextView::AppendToMenu(GtkWidget* menu, const char* label, bool enabled,
-                                  void (*activate)(TextView&))
+void TextView::AppendToMenu(GtkWidget* menu, const MenuItem& item)
 {
+    const char* label = Label(item.command);
     if (label == nullptr)
     {
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
-        return nullptr;
+        return;
     }
-    GtkWidget* item = gtk_menu_item_new_with_mnemonic(label);
-    gtk_widget_set_sensitive(item, enabled);
-    g_object_set_data(G_OBJECT(item), "activate", reinterpret_cast<gpointer>(activate));
-    g_signal_connect(item, "activate",
+    GtkWidget* entry = gtk_menu_item_new_with_mnemonic(label);
+    gtk_widget_set_sensitive(entry, item.enabled);
+    g_object_set_data(G_OBJECT(entry), "command",
+                      GUINT_TO_POINTER(static_cast<guint>(item.command)));
+    g_signal_connect(entry, "activate",
                      G_CALLBACK(+[](GtkMenuItem* chosen, TextView* view)
                                 {
-                                    auto command = reinterpret_cast<void (*)(TextView&)>(
-                                        g_object_get_data(G_OBJECT(chosen), "activate"));
-                                    Reporting([&] { command(*view); });
+                                    const auto command = static_cast<BoxCommand>(GPOINTER_TO_UINT(
+                                        g_object_get_data(G_OBJECT(chosen), "command")));
+                                    Reporting([&] { view->box_.Run(command); });
                                 }),
                      this);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-    return item;
-}
-
-void TextView::SelectEverything()
-{
-    selection_.SelectAll(layout_);
-    SelectionChanged();
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
 }

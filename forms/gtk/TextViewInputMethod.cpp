@@ -47,7 +47,7 @@ void TextView::Unrealizing()
 void TextView::Committed(GtkIMContext*, gchar* text, gpointer data)
 {
     auto& view = *static_cast<TextView*>(data);
-    Reporting([&] { view.ReplaceSelection(Utf8ToUtf16(text)); });
+    Reporting([&] { view.box_.Type(Utf8ToUtf16(text)); });
 }
 
 void TextView::PreeditChanged(GtkIMContext* context, gpointer data)
@@ -103,7 +103,7 @@ gboolean TextView::SurroundingDeleted(GtkIMContext*, gint offset, gint count, gp
     const long last = std::clamp(first + count, first, total);
     const std::size_t start = layout.UnitsOfCharacters(static_cast<std::size_t>(first));
     const std::size_t end = layout.UnitsOfCharacters(static_cast<std::size_t>(last));
-    Reporting([&] { view.Replace(start, end - start, {}); });
+    Reporting([&] { view.box_.Replace(start, end - start, {}); });
     return TRUE;
 }
 

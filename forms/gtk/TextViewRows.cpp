@@ -121,6 +121,14 @@ TextPosition TextView::RowPosition(std::size_t row, int byte, int trailing) cons
     return {index, index == bounds.end && layout_.IsWrapped(row)};
 }
 
+PointerPlace TextView::PlaceAt(double x, double y)
+{
+    const TextPosition caret = PositionAt(x, y);
+    const double below = static_cast<double>(layout_.RowCount()) * rowHeight_ -
+                         gtk_adjustment_get_value(adjustment_.get());
+    return {caret, caret.index, y >= below};
+}
+
 TextPosition TextView::PositionAt(double x, double y)
 {
     const std::size_t row = RowAtY(y);
@@ -148,9 +156,8 @@ GdkRectangle TextView::CharacterBox(std::size_t index) const
 
 // One step left or right across what is drawn, as the arrows go in GTK's view: in a row of
 // right-to-left text, Right goes back in the text. Leaving the row is a step in the text.
-void TextView::StepVisually(bool right, bool extend)
+TextBoxHost::VisualStep TextView::StepVisually(TextPosition caret, bool right) const
 {
-    const TextPosition caret = selection_.Caret();
     const std::size_t row = layout_.RowOf(caret);
     const TextRow& bounds = layout_.Row(row);
     const GObjectPtr<PangoLayout> pango = RowLayout(row);
@@ -163,10 +170,10 @@ void TextView::StepVisually(bool right, bool extend)
     // Off the row's logical end the caret goes on to the next row, off its start back to the
     // row before, whichever way the row runs.
     if (byte == G_MAXINT)
-        return selection_.Right(layout_, extend, false);
+        return {std::nullopt, true};
     if (byte < 0)
-        return selection_.Left(layout_, extend, false);
-    selection_.MoveTo(RowPosition(row, byte, trailing), extend);
+        return {std::nullopt, false};
+    return {RowPosition(row, byte, trailing), right};
 }
 
 void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* style)

@@ -23,7 +23,7 @@ public:
     void Edited() override {}
     void Removing(std::size_t, std::size_t) override {}
     void Inserted(const TextChange&) override {}
-    void PutOnClipboard(std::u16string_view text) override { clipboard = text; }
+    void PutOnClipboard(std::u16string_view text) const override { clipboard = text; }
     void RequestClipboardText() override { pasteAsked = true; }
     long PageRows() const override { return 5; }
     bool ScrollRows(long rows) override
@@ -37,7 +37,7 @@ public:
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
 
-    std::u16string clipboard;
+    mutable std::u16string clipboard;
     bool pasteAsked = false;
     long topRow = 0;
     std::size_t rowCount = 0;

@@ -146,10 +146,11 @@ TEST_F(SelectionForms, OtherProgramsReadThePrimarySelectionAsItIsNow)
     };
     const std::string escapes = "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD\\x0D\\x0A";
     const Step upperSteps[] = {
+        // Select all leaves the caret at the start, as GTK's view does.
         {Key::A, {.control = true}, "你好\r\n"},
-        {Key::Left, {.shift = true}, "你好"},
-        {Key::Left, {.shift = true}, "你"},
-        {Key::Right, {.shift = true}, "你好"},
+        {Key::Right, {.shift = true}, "好\r\n"},
+        {Key::End, {.control = true}, ""},
+        {Key::Left, {.shift = true}, "\r\n"},
     };
     const Step lowerSteps[] = {
         {Key::A, {.control = true}, escapes},
