@@ -21,12 +21,10 @@ MemoView& TMemo::Native::View()
     return *view;
 }
 
-// A wrapping box can hold far more than the stock view lays out in time; it gets the view that
-// wraps and draws only what is in sight.
+// The view is made editable or read-only once; a change of that makes a new one with the text.
 void TMemo::Native::ChooseView()
 {
-    const bool fast = owner.WordWrap();
-    if (view && fast == fastView && (!fast || fastReadOnly == owner.ReadOnly()))
+    if (view && viewReadOnly == owner.ReadOnly())
         return;
     std::u16string text;
     int selStart = 0;
@@ -39,13 +37,11 @@ void TMemo::Native::ChooseView()
         selLength = view->SelLength();
         name = gtk_widget_get_name(view->Widget());
     }
-    std::unique_ptr<MemoView> chosen =
-        fast ? NewTextView(owner, !owner.ReadOnly()) : NewEditableView(owner, !owner.ReadOnly());
+    std::unique_ptr<MemoView> chosen = NewTextView(owner, !owner.ReadOnly());
     if (name != nullptr)
         gtk_widget_set_name(chosen->Widget(), name);
     view = std::move(chosen);
-    fastView = fast;
-    fastReadOnly = owner.ReadOnly();
+    viewReadOnly = owner.ReadOnly();
     gtk_container_add(GTK_CONTAINER(scrolled), view->Widget());
     gtk_widget_show(view->Widget());
     view->SetText(std::move(text));
@@ -106,10 +102,7 @@ void TMemo::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
     if (native_->view)
-    {
-        native_->ChooseView();
         native_->View().SetWordWrap(wordWrap);
-    }
     SetScrollBars(scrollBars_);
 }
 

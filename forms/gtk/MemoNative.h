@@ -28,7 +28,6 @@ public:
     virtual void SetHideSelection(bool hideSelection) = 0;
 };
 
-std::unique_ptr<MemoView> NewEditableView(TMemo& owner, bool editable);
 std::unique_ptr<MemoView> NewTextView(TMemo& owner, bool editable);
 
 // A memo is its view in a scrolled window with a sunken frame.
@@ -48,6 +47,5 @@ struct TMemo::Native
     TMemo& owner;
     GtkWidget* scrolled;
     std::unique_ptr<MemoView> view;
-    bool fastView = false;
-    bool fastReadOnly = true;
+    bool viewReadOnly = true;
 };

@@ -4,7 +4,7 @@
 namespace
 {
 
-// A wrapping memo's view.
+// A memo's view.
 class TextMemoView final : public MemoView
 {
 public:
@@ -40,8 +40,7 @@ public:
     {
         view_.Select(static_cast<std::size_t>(start), static_cast<std::size_t>(start + length));
     }
-    // The view is chosen only for a memo that wraps.
-    void SetWordWrap(bool) override {}
+    void SetWordWrap(bool wordWrap) override { view_.SetWordWrap(wordWrap); }
     void SetWantTabs(bool wantTabs) override { view_.SetWantTabs(wantTabs); }
     void SetHideSelection(bool hideSelection) override { view_.SetHideSelection(hideSelection); }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 TextView::TextView(GtkWidget* widget)
@@ -93,9 +94,20 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
     return advances;
 }
 
+// A box that does not wrap breaks its rows only at line breaks.
 int TextView::LayoutWidth(int width) const
 {
+    if (!wordWrap_)
+        return std::numeric_limits<int>::max() / 2;
     return std::max(0, width - 2 * TextMargin) * PANGO_SCALE;
+}
+
+void TextView::SetWordWrap(bool wordWrap)
+{
+    wordWrap_ = wordWrap;
+    layout_.SetWidth(LayoutWidth(gtk_widget_get_allocated_width(widget_)));
+    ConfigureAdjustment();
+    gtk_widget_queue_draw(widget_);
 }
 
 void TextView::StyleChanged()

@@ -65,6 +65,7 @@ public:
     TextPosition PositionAt(double x, double y);
     PointerPlace PlaceAt(double x, double y);
     void SetHideSelection(bool hide);
+    void SetWordWrap(bool wordWrap);
     // Whether Tab, in an editable view, inserts a tab rather than moving the focus.
     void SetWantTabs(bool wantTabs) { box_.SetWantTabs(wantTabs); }
     std::string SelectedUtf8() const;
@@ -171,6 +172,7 @@ private:
     int rowHeight_ = 1;
     int height_ = 0;
     bool hideSelection_ = true;
+    bool wordWrap_ = true;
     bool caretShown_ = true;
     guint blinkTimer_ = 0;
     gint64 blinkingSince_ = 0;
