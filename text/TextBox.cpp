@@ -300,10 +300,9 @@ void TextBox::Restore(const EditGroup& edits)
     const std::optional<TextRow> restored = editing_.Restore(edits);
     if (!restored)
         return;
-    if (profile_.afterUndo == AfterUndo::RestoredSelected)
-        selection_.Select(restored->start, restored->end);
-    else
-        selection_.Select(restored->end, restored->end);
+    const TextRow span = *restored;
+    selection_.Select(profile_.afterUndo == AfterUndo::RestoredSelected ? span.start : span.end,
+                      span.end);
     host_.Edited();
 }
 

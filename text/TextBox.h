@@ -95,6 +95,7 @@ public:
     TextSelection& Selection() { return selection_; }
     const TextSelection& Selection() const { return selection_; }
     EditHistory& History() { return history_; }
+    const EditHistory& History() const { return history_; }
     const std::u16string& Text() const { return layout_.Text(); }
 
     void SetEditable(bool editable) { editable_ = editable; }

@@ -8,7 +8,8 @@
 
 TextView::TextView(HWND window)
     : window_(window),
-      layout_(
+      box_(
+          EditControlProfile(), BlankSeparatedWords(), *this,
           [this](char32_t codePoint) {
               return MeasureMany({&codePoint, 1}).front();
           },
@@ -131,10 +132,10 @@ void TextView::Resized()
 void TextView::SetText(std::u16string text)
 {
     const std::size_t lastBefore = LastTopRow();
+    // The program's text ends the undo history, as in the edit control, equal or not.
     if (!layout_.SetText(std::move(text)))
-        return;
-    selection_.Reset();
-    history_.Clear();
+        return box_.History().Clear();
+    box_.Reset();
     modified_ = false;
     ScrollTo(KeptScrollPosition(topRow_, lastBefore, LastTopRow()));
     InvalidateRect(window_, nullptr, TRUE);
@@ -261,6 +262,11 @@ int TextView::XOf(TextPosition position) const
         return layout_.XOf(position);
     const FontContext context(window_, font_);
     return ShapedRow(context.Dc(), text, TabWidth()).XOf(position.index - layout_.Row(row).start);
+}
+
+void TextView::SelectionMoved(View)
+{
+    SelectionChanged();
 }
 
 void TextView::SelectionChanged()

@@ -6,10 +6,7 @@
 // (WM_GETTEXT, EM_GETSEL, EM_REPLACESEL, WM_PASTE, ...), takes the edit control's keys and
 // mouse, and composes with the input method in place. ES_READONLY makes it read-only.
 
-#include "text/EditHistory.h"
-#include "text/TextEditing.h"
-#include "text/TextLayout.h"
-#include "text/TextSelection.h"
+#include "text/TextBox.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +18,7 @@
 #include <optional>
 #include <uxtheme.h>
 
-class TextView
+class TextView final : public TextBoxHost
 {
 public:
     // The window class; each window owns its TextView, which Of reaches.
@@ -43,6 +40,18 @@ public:
     void Select(std::size_t anchor, std::size_t caret);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // What the box's rules ask of the view.
+    void SelectionMoved(View view) override;
+    void Edited() override;
+    void Removing(std::size_t, std::size_t) override {}
+    void Inserted(const TextChange&) override {}
+    void PutOnClipboard(std::u16string_view text) const override;
+    void RequestClipboardText() override;
+    long PageRows() const override { return static_cast<long>(VisibleRows()); }
+    bool ScrollRows(long) override { return false; }
+    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
+    bool RunsRightToLeft(std::size_t) const override { return false; }
 
 private:
     // The edit control's answers about lines (EM_LINEINDEX, EM_GETLINE and the rest of them);
@@ -69,6 +78,7 @@ private:
     void Scrolled(WORD request);
     void ScrollToCaret();
     TextPosition PositionAt(int x, int y) const;
+    PointerPlace PlaceAt(LPARAM point) const;
     void SelectionChanged();
     void PlaceCaret();
     void Paint();
@@ -78,24 +88,10 @@ private:
 
     bool KeyPressed(WPARAM key);
     void CharacterTyped(wchar_t character);
-
-    // The user's edits, each one action to undo: the selection or [start, start + removed)
-    // gives way to inserted, and the caret follows what was inserted.
-    void ReplaceSelection(std::u16string_view inserted);
-    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // After an edit: the caret in sight, and everyone who follows the text told.
-    void Edited();
+    // After an edit the program made: the caret in sight, and everyone who follows the text
+    // told.
     void TellOfChange();
-    void Restore(const EditGroup& edits);
-    // As the edit control's: undo takes back the last action, and once more puts it back.
-    void Undo();
-    bool CanUndo() const { return history_.CanUndo() || history_.CanRedo(); }
-    bool EditingKeyPressed(WPARAM key, bool shift, bool control);
-    void EditingCharacterTyped(wchar_t character, bool control);
-    void DeleteBackward();
-    void Cut();
-    void Paste();
-    void Clear();
+    bool CanUndo() const { return box_.History().CanUndo(); }
 
     // The input method composes in place: its text stands at the caret, underlined, until it
     // commits, and the text itself changes only then.
@@ -109,14 +105,13 @@ private:
     int CompositionWidth(std::size_t units) const;
     void PaintComposedRow(HDC dc, std::size_t row, int y, std::wstring shown,
                           std::vector<int> advances);
-    void ButtonPressed(LPARAM point, bool extend);
-    void PointerMoved(LPARAM point);
+    void ButtonPressed(LPARAM point, WPARAM keys, int clicks);
     void ShowMenu(LPARAM screenPoint);
-    void Copy() const;
 
     HWND window_;
-    TextLayout layout_;
-    TextSelection selection_{BlankSeparatedWords(), CaretSteps::CodePoints};
+    TextBox box_;
+    TextLayout& layout_ = box_.Layout();
+    TextSelection& selection_ = box_.Selection();
     HFONT font_ = nullptr;
     HTHEME theme_ = nullptr;
     int rowHeight_ = 1;
@@ -125,13 +120,9 @@ private:
     // The edit control's left and right margins for the font, as EM_GETMARGINS gives them.
     DWORD margins_ = MAKELONG(1, 1);
     std::size_t topRow_ = 0;
-    bool dragging_ = false;
     // The edit control's modification flag: set by the user's edits, cleared by a new text.
     bool modified_ = false;
 
-    // The edit control's undo reaches only the last action.
-    EditHistory history_{UndoModel::LastRun};
-    TextEditing editing_{layout_, selection_, history_};
     // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half
     // waits for the second, and both go in as one.
     wchar_t pendingHighSurrogate_ = L'\0';

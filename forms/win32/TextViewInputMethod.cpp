@@ -86,7 +86,7 @@ void TextView::CompositionChanged(LPARAM parts)
     }
     // The committed text is one edit: one change, one action to undo.
     if (!result.empty())
-        ReplaceSelection(result);
+        box_.Type(result);
     PlaceCaret();
     PlaceInputMethod();
     InvalidateRect(window_, nullptr, TRUE);

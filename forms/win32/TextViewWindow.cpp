@@ -74,6 +74,7 @@ TextView* TextView::Of(HWND window)
 
 LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    box_.SetEditable(Editable());
     if (const std::optional<LRESULT> answer = AnswerAboutLines(message, wParam, lParam))
         return *answer;
     switch (message)
@@ -123,41 +124,37 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const std::u16string_view inserted(reinterpret_cast<const char16_t*>(lParam));
         if (wParam != 0)
         {
-            ReplaceSelection(inserted);
+            box_.ReplaceSelection(inserted);
             return 0;
         }
         const std::size_t start = selection_.Start();
-        editing_.Apply(start, selection_.End() - start, inserted);
+        box_.EditAsTool(start, selection_.End() - start, inserted);
         selection_.Select(start + inserted.size(), start + inserted.size());
-        history_.Clear();
-        Edited();
+        SelectionChanged();
         return 0;
     }
     case WM_UNDO:
     case EM_UNDO:
         if (!Editable() || !CanUndo())
             return FALSE;
-        Undo();
+        box_.Run(BoxCommand::Undo);
         return TRUE;
     case EM_CANUNDO:
         return CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        history_.Clear();
+        box_.History().Clear();
         return 0;
     case WM_COPY:
-        Copy();
+        box_.Run(BoxCommand::Copy);
         return 0;
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:
         if (!Editable())
             return 0;
-        if (message == WM_CUT)
-            Cut();
-        else if (message == WM_PASTE)
-            Paste();
-        else
-            Clear();
+        box_.Run(message == WM_CUT     ? BoxCommand::Cut
+                 : message == WM_PASTE ? BoxCommand::Paste
+                                       : BoxCommand::DeleteSelection);
         return 0;
     case WM_GETOBJECT:
         // The object id is a DWORD; on 64-bit Windows lParam would carry its sign further.
@@ -244,22 +241,21 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         CharacterTyped(static_cast<wchar_t>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-        ButtonPressed(lParam, (wParam & MK_SHIFT) != 0);
+        ButtonPressed(lParam, wParam, 1);
         return 0;
     case WM_LBUTTONDBLCLK:
-        selection_.SelectWord(layout_,
-                              PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)).index);
-        SelectionChanged();
+        ButtonPressed(lParam, wParam, 2);
         return 0;
     case WM_MOUSEMOVE:
-        PointerMoved(lParam);
+        if (box_.Dragging())
+            box_.PointerMoved(PlaceAt(lParam));
         return 0;
     case WM_LBUTTONUP:
-        dragging_ = false;
+        box_.PointerReleased();
         ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
-        dragging_ = false;
+        box_.PointerReleased();
         return 0;
     case WM_CONTEXTMENU:
         ShowMenu(lParam);

@@ -68,7 +68,10 @@ TEST_F(MenuLanguage, TheLowerBoxSaysCopyAndSelectAllInTheUpperBoxsWords)
 {
     const std::vector<std::string> upper = Labels(OpenMenu(Key::F10, {.shift = true}));
     WindowDriver::PressKey(Key::Tab);
-    WindowDriver::PressKey(Key::A, {.control = true});
+    // Part of the text selected: the edit control offers Select All only while something is
+    // left out.
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    WindowDriver::PressKey(Key::Right, {.shift = true});
     const Menu lower = OpenMenu(Key::Menu);
 
     const std::vector<std::string> enabled = EnabledLabels(lower);

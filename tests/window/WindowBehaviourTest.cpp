@@ -330,7 +330,10 @@ TEST_F(MainWindow, EachBoxsMenuOpensFromTheKeyboard)
     EXPECT_TRUE(has(enabled(upperMenu), "Select All"));
 
     WindowDriver::PressKey(Key::Tab);
-    WindowDriver::PressKey(Key::A, {.control = true});
+    // Part of the text selected: the edit control offers Select All only while something is
+    // left out.
+    WindowDriver::PressKey(Key::Home, {.control = true});
+    WindowDriver::PressKey(Key::Right, {.shift = true});
     std::vector<WindowDriver::MenuItemSeen> lowerMenu;
     WindowDriver::CloseNextMenu(lowerMenu);
     WindowDriver::PressKey(Key::Menu);
