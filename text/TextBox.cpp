@@ -356,9 +356,8 @@ std::pair<std::size_t, std::size_t> TextBox::UnitAt(const PointerPlace& place) c
                                                                       : place.character);
     if (dragUnit_ == DragUnit::Rows)
     {
-        const std::size_t row = layout_.RowOf(place.caret);
-        return {layout_.Row(row).start,
-                row + 1 < layout_.RowCount() ? layout_.Row(row + 1).start : Text().size()};
+        const TextRow& row = layout_.Row(layout_.RowOf(place.caret));
+        return {row.start, row.end};
     }
     const std::size_t index = ClickPlace(place).index;
     return {index, index};

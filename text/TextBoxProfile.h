@@ -123,9 +123,9 @@ struct TextBoxProfile
     // A double click takes the word at the nearest caret place, or the word of the character
     // under the pointer.
     bool doubleClickAtCaretPlace;
-    // A third click takes the whole row, and its line break.
+    // A third click takes the whole row, without its line break.
     bool tripleClickSelectsRow;
-    // After a double or triple click, a drag extends by words or rows.
+    // After a double or triple click, a drag extends by words or rows; otherwise by characters.
     bool dragExtendsByUnit;
     // A press inside the selection may drag it away.
     bool dragsSelection;

@@ -149,7 +149,7 @@ const TextBoxProfile& EditControlProfile()
         .afterUndo = AfterUndo::RestoredSelected,
         .doubleClickAtCaretPlace = true,
         .tripleClickSelectsRow = false,
-        .dragExtendsByUnit = true,
+        .dragExtendsByUnit = false,
         .dragsSelection = false,
         .upDownReachTextEnds = false,
         .pageKeysScrollView = false,

@@ -31,7 +31,8 @@ public:
 
     // As the edit control's double click, from the caret place nearest the pointer, within its
     // line: from the start of the word before that place to the start of the next word, so
-    // that a word takes the spaces after it along. On an empty line, its line break.
+    // that a word takes the spaces after it along. On an empty line, back to the last word
+    // before it.
     std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
                                                std::size_t index) const override
     {
@@ -43,11 +44,7 @@ public:
         while (lineEnd < text.size() && !IsLineBreak(text[lineEnd]))
             ++lineEnd;
         if (lineStart == lineEnd)
-        {
-            const bool pair =
-                lineEnd + 1 < text.size() && text[lineEnd] == u'\r' && text[lineEnd + 1] == u'\n';
-            return {lineEnd, std::min(text.size(), lineEnd + (pair ? 2 : 1))};
-        }
+            return {PreviousStop(text, index), index};
         std::size_t start = index;
         while (start > lineStart && IsSpace(text[start - 1]))
             --start;

@@ -150,10 +150,22 @@ public:
         return end ? stretch.Unit(*end) : stretch.LineEnd(index);
     }
 
-    // Inside a word, that word; between words, the room between them on that line.
+    // Inside a word, that word; between words, the room between them on that line; at a line's
+    // end, from there to the end of the next line: what a double click selects in GTK's view.
     std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
                                                std::size_t index) const override
     {
+        if (index >= text.size() || IsLineBreak(text[index]))
+        {
+            std::size_t next = std::min(index, text.size());
+            if (next < text.size())
+                next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n'
+                            ? 2
+                            : 1;
+            while (next < text.size() && !IsLineBreak(text[next]))
+                ++next;
+            return {std::min(index, text.size()), next};
+        }
         const Stretch stretch(text, index);
         const std::size_t at = stretch.BoundaryOf(index);
         if (Inside(stretch, at))

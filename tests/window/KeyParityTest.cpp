@@ -27,11 +27,20 @@ struct Press
     Key key;
     Modifiers modifiers{};
 };
-struct DoubleClick
+using Spot = WindowDriver::PointerSpot;
+using Where = Spot::Where;
+using Action = WindowDriver::PointerStep::Action;
+// What the pointer does, begun long enough after the last click that it starts a count of
+// clicks of its own.
+struct Pointer
 {
-    int index;
+    std::vector<WindowDriver::PointerStep> steps;
 };
-using Step = std::variant<Press, std::u16string, DoubleClick>;
+Pointer DoubleClick(int index, Where where = Where::FirstHalf)
+{
+    return {{{Action::DoubleClick, {index, where}}}};
+}
+using Step = std::variant<Press, std::u16string, Pointer>;
 
 enum class Box
 {
@@ -157,7 +166,7 @@ std::vector<Row> Rows()
          {u"x", Chord(Key::Z, Control), Chord(Key::Z, ControlShift)},
          std::nullopt,
          Outcome{u"one two\r\nthxree four\r\none two", 12, 0, Focus::ThisBox, ClipboardText}},
-        {"double-click on a word", Box::Upper, 0, 0, {DoubleClick{10}}},
+        {"double-click on a word", Box::Upper, 0, 0, {DoubleClick(10)}},
         {"Tab",
          Box::Upper,
          11,
@@ -183,7 +192,7 @@ std::vector<Row> Rows()
         {"Shift+Delete", Box::Lower, 4, 4, {Chord(Key::Delete, Shift)}},
         {"Ctrl+Z", Box::Lower, 6, 0, {Chord(Key::Z, Control)}},
         {"Ctrl+Y", Box::Lower, 6, 0, {Chord(Key::Y, Control)}},
-        {"double-click", Box::Lower, 0, 0, {DoubleClick{5}}},
+        {"double-click", Box::Lower, 0, 0, {DoubleClick(5)}},
         {"Tab",
          Box::Lower,
          6,
@@ -197,6 +206,103 @@ std::vector<Row> Rows()
          {Chord(Key::Tab, Shift)},
          Outcome{LowerText, 6, 0, Focus::OtherBox, ClipboardText}},
     };
+    // The pointer's gestures, and the keys at the text's edges.
+    const std::u16string wrapping =
+        u"a long line of words that goes on well past the width of the box so that it wraps "
+        u"after a space, and then goes on again for another row or two of words";
+    const std::u16string emptyLine = u"one\r\n\r\ntwo";
+    const std::vector<Row> gestures = {
+        {"a click below the last row",
+         Box::Upper,
+         0,
+         0,
+         {Pointer{{{Action::Click, {0, Where::BelowText}}}}}},
+        {"a triple click", Box::Upper, 0, 0, {Pointer{{{Action::TripleClick, {10}}}}}},
+        {"a triple click, then a drag to the last row",
+         Box::Upper,
+         0,
+         0,
+         {Pointer{{{Action::DoubleClick, {10}},
+                   {Action::Press, {10}},
+                   {Action::Move, {14}},
+                   {Action::Move, {23}},
+                   {Action::Release, {23}}}}}},
+        {"a double click, then a drag",
+         Box::Upper,
+         0,
+         0,
+         {Pointer{{{Action::Click, {1}},
+                   {Action::Press, {1}},
+                   {Action::Move, {5}},
+                   {Action::Move, {12}},
+                   {Action::Release, {12}}}}}},
+        {"Shift+click before a double-clicked word",
+         Box::Upper,
+         0,
+         0,
+         {DoubleClick(10), Pointer{{{Action::ShiftClick, {1}}}}}},
+        {"Shift+click before a selection",
+         Box::Upper,
+         9,
+         3,
+         {Pointer{{{Action::ShiftClick, {1}}}}}},
+        {"double-click the second half of a word's last letter",
+         Box::Upper,
+         0,
+         0,
+         {DoubleClick(2, Where::SecondHalf)}},
+        {"double-click right of a line's end",
+         Box::Upper,
+         0,
+         0,
+         {DoubleClick(0, Where::PastRowEnd)}},
+        {"double-click an empty line",
+         Box::Upper,
+         0,
+         0,
+         {DoubleClick(5)},
+         std::nullopt,
+         std::nullopt,
+         false,
+         emptyLine},
+        {"a click past the end of a wrapped row, then typing",
+         Box::Upper,
+         0,
+         0,
+         {Pointer{{{Action::Click, {0, Where::PastRowEnd}}}}, u"Q"},
+         std::nullopt,
+         std::nullopt,
+         false,
+         wrapping},
+        {"End on a wrapped row, then typing",
+         Box::Upper,
+         0,
+         0,
+         {Chord(Key::End), u"Q"},
+         std::nullopt,
+         std::nullopt,
+         false,
+         wrapping},
+        {"Down on the last row", Box::Upper, 23, 0, {Chord(Key::Down)}},
+        {"Shift+Down on the last row", Box::Upper, 23, 0, {Chord(Key::Down, Shift)}},
+        {"Up on the first row", Box::Upper, 3, 0, {Chord(Key::Up)}},
+        {"Shift+Up on the first row", Box::Upper, 3, 0, {Chord(Key::Up, Shift)}},
+        {"Ctrl+A, then Shift+Right",
+         Box::Upper,
+         3,
+         0,
+         {Chord(Key::A, Control), Chord(Key::Right, Shift)}},
+        {"a double click in the escapes, then a drag",
+         Box::Lower,
+         0,
+         0,
+         {Pointer{{{Action::Click, {5}},
+                   {Action::Press, {5}},
+                   {Action::Move, {9}},
+                   {Action::Move, {13}},
+                   {Action::Release, {13}}}}}},
+    };
+    rows.insert(rows.end(), gestures.begin(), gestures.end());
     // The caret keys, alone and with Shift, in both boxes.
     const std::pair<const char*, Press> moves[] = {
         {"Home", Chord(Key::Home)},
@@ -265,7 +371,7 @@ std::vector<Row> ScriptRows()
         add("Delete twice at the start", 0, {Chord(Key::Delete), Chord(Key::Delete)});
         add("Ctrl+Right from the start", 0, {Chord(Key::Right, Control)});
         add("Ctrl+Backspace at the end", end, {Chord(Key::Backspace, Control)});
-        add("double-click on the first word", 0, {DoubleClick{1}});
+        add("double-click on the first word", 0, {DoubleClick(1)});
     }
     return rows;
 }
@@ -309,8 +415,10 @@ protected:
 
     // The row's steps on a box with the clipboard as the row starts, and the wait for what a
     // paste brings.
-    static void Perform(const Row& row, const std::function<void(int index)>& doubleClick,
-                        const std::function<std::u16string()>& text)
+    static void
+    Perform(const Row& row,
+            const std::function<void(const std::vector<WindowDriver::PointerStep>&)>& gesture,
+            const std::function<std::u16string()>& text)
     {
         WindowDriver::SetClipboard(ClipboardText);
         for (const Step& step : row.steps)
@@ -324,7 +432,7 @@ protected:
                 // Long enough after the last click, on either window, that the two clicks
                 // count as a double click of their own.
                 std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                doubleClick(std::get<DoubleClick>(step).index);
+                gesture(std::get<Pointer>(step).steps);
             }
         }
         if (row.pastes)
@@ -342,7 +450,7 @@ protected:
         box.SetFocus();
         box.SetSelection(row.selStart, row.selLength);
         Perform(
-            row, [&](int index) { WindowDriver::DoubleClickCharacter(box, index); },
+            row, [&](const auto& steps) { WindowDriver::Gesture(box, steps); },
             [&] { return box.Text(); });
         EXPECT_EQ(form->Memo2->Text(), BytesToHexEscapes(TextToUtf8(form->Memo1->Text())));
         return {box.Text(), box.SelStart(), box.SelLength(),
@@ -359,8 +467,7 @@ protected:
         stock.Activate();
         stock.SetSelection(row.selStart, row.selLength);
         Perform(
-            row, [&](int index) { stock.DoubleClickCharacter(index); },
-            [&] { return stock.Text(); });
+            row, [&](const auto& steps) { stock.Gesture(steps); }, [&] { return stock.Text(); });
         return WithCrLfBreaks({stock.Text(), stock.SelStart(), stock.SelLength(),
                                stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
                                WindowDriver::Clipboard()});

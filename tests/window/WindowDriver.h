@@ -85,6 +85,40 @@ bool CharacterInSight(TMemo& memo, int index);
 void ClickCharacter(TMemo& memo, int index, bool extend);
 // The button pressed on one character and let go on another, selecting between them.
 void DragBetweenCharacters(TMemo& memo, int from, int to);
+// A place for the pointer on a box: on the first or the second half of the character at index
+// (UTF-16 units), right of the end of its row, or on its column below the last row.
+struct PointerSpot
+{
+    enum class Where
+    {
+        FirstHalf,
+        SecondHalf,
+        PastRowEnd,
+        BelowText,
+    };
+    int index = 0;
+    Where where = Where::FirstHalf;
+};
+// What the pointer does at a spot, with the primary button unless it says otherwise: a move
+// (with the button held after a press), a press or a release, clicks, a click with Shift held,
+// a click of the middle button.
+struct PointerStep
+{
+    enum class Action
+    {
+        Move,
+        Press,
+        Release,
+        Click,
+        DoubleClick,
+        TripleClick,
+        ShiftClick,
+        MiddleClick,
+    };
+    Action action;
+    PointerSpot spot;
+};
+void Gesture(TMemo& memo, const std::vector<PointerStep>& steps);
 // Whether the upper box can undo every edit, one after another: GTK's can; the edit control
 // undoes only the last.
 extern const bool UpperBoxUndoesEveryEdit;
@@ -142,6 +176,7 @@ public:
     int SelLength() const;
     void SetSelection(int start, int length);
     void DoubleClickCharacter(int index);
+    void Gesture(const std::vector<PointerStep>& steps);
     // Whether the box has an undo history: GTK 3's text view has none.
     static const bool HasUndo;
     // Whether its caret and deletions keep a surrogate pair whole: Wine's edit control splits

@@ -706,21 +706,24 @@ void GtkDriver::MovePointer(const std::string& xdotoolActions)
 namespace
 {
 
-// Through the box's accessible text, which tells where each character stands on the screen:
-// the middle of the character's first half, where a click lands on it rather than after it.
-// Nothing when the character is outside the part of the box in sight.
-std::optional<GdkPoint> CharacterPoint(GtkWidget* box, std::string_view utf8, int index)
+// Through the box's accessible text, which tells where each character stands on the screen;
+// nothing when the character is outside the part of the box in sight. With the box's own
+// rectangle on the screen, what is in sight.
+struct CharacterPlace
+{
+    GdkRectangle character;
+    GdkRectangle inSight;
+};
+
+std::optional<CharacterPlace> PlaceOfCharacter(GtkWidget* box, std::string_view utf8, int index)
 {
     AtkObject* accessible = gtk_widget_get_accessible(box);
     if (!ATK_IS_TEXT(accessible))
         throw std::logic_error("the box tells no character's place");
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    atk_text_get_character_extents(ATK_TEXT(accessible), CharacterCount(utf8, index), &x, &y,
-                                   &width, &height, ATK_XY_SCREEN);
-    const GdkPoint point{x + std::max(1, width / 4), y + height / 2};
+    CharacterPlace place{};
+    GdkRectangle& c = place.character;
+    atk_text_get_character_extents(ATK_TEXT(accessible), CharacterCount(utf8, index), &c.x, &c.y,
+                                   &c.width, &c.height, ATK_XY_SCREEN);
     // What is in sight is the scrolled window's inside.
     GtkWidget* scrolled = gtk_widget_get_parent(box);
     GtkWidget* toplevel = gtk_widget_get_toplevel(scrolled);
@@ -730,13 +733,86 @@ std::optional<GdkPoint> CharacterPoint(GtkWidget* box, std::string_view utf8, in
     int x0 = 0;
     int y0 = 0;
     gtk_widget_translate_coordinates(scrolled, toplevel, 0, 0, &x0, &y0);
-    left += x0;
-    top += y0;
-    if (height == 0 || point.x < left || point.y < top ||
-        point.x >= left + gtk_widget_get_allocated_width(scrolled) ||
-        point.y >= top + gtk_widget_get_allocated_height(scrolled))
+    place.inSight = {left + x0, top + y0, gtk_widget_get_allocated_width(scrolled),
+                     gtk_widget_get_allocated_height(scrolled)};
+    const GdkPoint middle{c.x + std::max(1, c.width / 4), c.y + c.height / 2};
+    const GdkRectangle& s = place.inSight;
+    if (c.height == 0 || middle.x < s.x || middle.y < s.y || middle.x >= s.x + s.width ||
+        middle.y >= s.y + s.height)
         return std::nullopt;
-    return point;
+    return place;
+}
+
+// The middle of the character's first half, where a click lands on it rather than after it.
+std::optional<GdkPoint> CharacterPoint(GtkWidget* box, std::string_view utf8, int index)
+{
+    const std::optional<CharacterPlace> place = PlaceOfCharacter(box, utf8, index);
+    if (!place)
+        return std::nullopt;
+    const GdkRectangle& c = place->character;
+    return GdkPoint{c.x + std::max(1, c.width / 4), c.y + c.height / 2};
+}
+
+GdkPoint SpotPoint(GtkWidget* box, std::string_view utf8, const WindowDriver::PointerSpot& spot)
+{
+    const std::optional<CharacterPlace> place = PlaceOfCharacter(box, utf8, spot.index);
+    if (!place)
+        throw std::out_of_range("the character is not in sight");
+    const GdkRectangle& c = place->character;
+    const GdkRectangle& s = place->inSight;
+    using Where = WindowDriver::PointerSpot::Where;
+    switch (spot.where)
+    {
+    case Where::FirstHalf:
+        return {c.x + std::max(1, c.width / 4), c.y + c.height / 2};
+    case Where::SecondHalf:
+        return {c.x + c.width * 3 / 4, c.y + c.height / 2};
+    case Where::PastRowEnd:
+        return {s.x + s.width - 24, c.y + c.height / 2};
+    case Where::BelowText:
+        break;
+    }
+    return {c.x + std::max(1, c.width / 4), s.y + s.height - 6};
+}
+
+void GestureOn(GtkWidget* box, std::string_view utf8,
+               const std::vector<WindowDriver::PointerStep>& steps)
+{
+    using Action = WindowDriver::PointerStep::Action;
+    std::string actions;
+    for (const WindowDriver::PointerStep& step : steps)
+    {
+        const GdkPoint point = SpotPoint(box, utf8, step.spot);
+        actions += " mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
+        switch (step.action)
+        {
+        case Action::Move:
+            actions += " sleep 0.05";
+            break;
+        case Action::Press:
+            actions += " mousedown 1";
+            break;
+        case Action::Release:
+            actions += " mouseup 1";
+            break;
+        case Action::Click:
+            actions += " click 1";
+            break;
+        case Action::DoubleClick:
+            actions += " click --repeat 2 --delay 40 1";
+            break;
+        case Action::TripleClick:
+            actions += " click --repeat 3 --delay 40 1";
+            break;
+        case Action::ShiftClick:
+            actions += " keydown shift click 1 keyup shift";
+            break;
+        case Action::MiddleClick:
+            actions += " click 2";
+            break;
+        }
+    }
+    GtkDriver::MovePointer(actions);
 }
 
 GdkPoint PointOrThrow(GtkWidget* box, std::string_view utf8, int index)
@@ -789,6 +865,11 @@ void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
     DoubleClickCharacterOf(ViewOf(memo), TextToUtf8(memo.Text()), index);
 }
 
+void WindowDriver::Gesture(TMemo& memo, const std::vector<PointerStep>& steps)
+{
+    GestureOn(ViewOf(memo), TextToUtf8(memo.Text()), steps);
+}
+
 struct WindowDriver::StockBox::Native
 {
     GtkWidget* window;
@@ -822,6 +903,21 @@ WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<N
     native_->buffer = gtk_text_view_get_buffer(native_->view);
     gtk_text_view_set_wrap_mode(native_->view, GTK_WRAP_WORD_CHAR);
     gtk_text_view_set_editable(native_->view, !like.ReadOnly());
+    // In the box's own font and with its margins, so that its rows wrap where the box's do.
+    const PangoFontDescription* font = pango_context_get_font_description(
+        gtk_widget_get_pango_context(like.NativeControl().View().Widget()));
+    const std::string css =
+        "textview { font-family: \"" + std::string(pango_font_description_get_family(font)) +
+        "\"; font-size: " + std::to_string(pango_font_description_get_size(font) / PANGO_SCALE) +
+        (pango_font_description_get_size_is_absolute(font) ? "px" : "pt") + "; }";
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(native_->view)),
+                                   GTK_STYLE_PROVIDER(style),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(style);
+    gtk_text_view_set_left_margin(native_->view, 2);
+    gtk_text_view_set_right_margin(native_->view, 2);
     gtk_container_add(GTK_CONTAINER(scrolled), GTK_WIDGET(native_->view));
     gtk_container_add(GTK_CONTAINER(native_->window), scrolled);
     gtk_widget_show_all(native_->window);
@@ -896,6 +992,11 @@ void WindowDriver::StockBox::SetSelection(int start, int length)
 void WindowDriver::StockBox::DoubleClickCharacter(int index)
 {
     DoubleClickCharacterOf(GTK_WIDGET(native_->view), native_->Utf8(), index);
+}
+
+void WindowDriver::StockBox::Gesture(const std::vector<PointerStep>& steps)
+{
+    GestureOn(GTK_WIDGET(native_->view), native_->Utf8(), steps);
 }
 
 void GtkDriver::MiddleClickBelowText(TMemo& memo)

@@ -505,6 +505,78 @@ POINT PointOrThrow(HWND box, int index)
     throw std::out_of_range("the character is not in sight");
 }
 
+POINT SpotPoint(HWND box, const WindowDriver::PointerSpot& spot)
+{
+    const POINT first = PointOrThrow(box, spot.index);
+    const LRESULT corner = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(spot.index), 0);
+    const LRESULT next = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(spot.index + 1), 0);
+    const int left = static_cast<short>(LOWORD(corner));
+    const int width = next != -1 && HIWORD(next) == HIWORD(corner)
+                          ? static_cast<short>(LOWORD(next)) - left
+                          : 2 * (first.x - left);
+    RECT client;
+    GetClientRect(box, &client);
+    using Where = WindowDriver::PointerSpot::Where;
+    switch (spot.where)
+    {
+    case Where::FirstHalf:
+        return first;
+    case Where::SecondHalf:
+        return {left + width * 3 / 4, first.y};
+    case Where::PastRowEnd:
+        return {client.right - 24, first.y};
+    case Where::BelowText:
+        break;
+    }
+    return {first.x, client.bottom - 3};
+}
+
+void GestureOn(HWND box, const std::vector<WindowDriver::PointerStep>& steps)
+{
+    using Action = WindowDriver::PointerStep::Action;
+    std::vector<INPUT> inputs;
+    const auto clicks = [&](int count, DWORD down, DWORD up)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            inputs.push_back(MouseInput(down));
+            inputs.push_back(MouseInput(up));
+        }
+    };
+    for (const WindowDriver::PointerStep& step : steps)
+    {
+        inputs.push_back(MoveTo(box, SpotPoint(box, step.spot)));
+        switch (step.action)
+        {
+        case Action::Move:
+            break;
+        case Action::Press:
+            inputs.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN));
+            break;
+        case Action::Release:
+            inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP));
+            break;
+        case Action::Click:
+        case Action::DoubleClick:
+        case Action::TripleClick:
+            clicks(step.action == Action::Click         ? 1
+                   : step.action == Action::DoubleClick ? 2
+                                                        : 3,
+                   MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+            break;
+        case Action::ShiftClick:
+            inputs.push_back(KeyInput({VK_SHIFT}, false));
+            clicks(1, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+            inputs.push_back(KeyInput({VK_SHIFT}, true));
+            break;
+        case Action::MiddleClick:
+            clicks(1, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+            break;
+        }
+    }
+    Send(std::move(inputs));
+}
+
 void DoubleClickCharacterOf(HWND box, int index)
 {
     Send({MoveTo(box, PointOrThrow(box, index)), MouseInput(MOUSEEVENTF_LEFTDOWN),
@@ -542,6 +614,11 @@ void WindowDriver::DragBetweenCharacters(TMemo& memo, int from, int to)
 void WindowDriver::DoubleClickCharacter(TMemo& memo, int index)
 {
     DoubleClickCharacterOf(memo.NativeControl().edit, index);
+}
+
+void WindowDriver::Gesture(TMemo& memo, const std::vector<PointerStep>& steps)
+{
+    GestureOn(memo.NativeControl().edit, steps);
 }
 
 struct WindowDriver::StockBox::Native
@@ -640,4 +717,9 @@ void WindowDriver::StockBox::SetSelection(int start, int length)
 void WindowDriver::StockBox::DoubleClickCharacter(int index)
 {
     DoubleClickCharacterOf(native_->edit, index);
+}
+
+void WindowDriver::StockBox::Gesture(const std::vector<PointerStep>& steps)
+{
+    GestureOn(native_->edit, steps);
 }
