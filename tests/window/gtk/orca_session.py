@@ -113,14 +113,21 @@ with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             "if debug.debugFile:\n"
             "    debug.debugFile.reconfigure(line_buffering=True)\n")
 
+def no_other_orca():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode != 0
+
+
 children = []
 said_file = open(os.path.join(work, "said"), "w", encoding="utf-8")
 try:
+    # Orca stops at once when another of the same user runs, anywhere on the machine: one
+    # still ending, or another session's, is waited for.
+    wait_for(no_other_orca, START_SECONDS, "no other Orca running")
     orca_output = open(os.path.join(work, "orca.out"), "w")
     orca = subprocess.Popen(["orca", "--user-prefs", prefs, "--debug-file", log], env=orca_env,
                             stdout=orca_output, stderr=subprocess.STDOUT)
     children.append(orca)
-    # Orca stops at once when another of the same user runs, anywhere on the machine.
     if not wait_for(lambda: "SPEECH OUTPUT: 'Screen reader on.'" in read_log()
                     or orca.poll() is not None, START_SECONDS,
                     "Orca ready") or orca.poll() is not None:

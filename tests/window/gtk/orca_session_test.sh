@@ -10,10 +10,15 @@ kelvorn=$1
 stock=$2
 here=$(dirname "$0")
 
-# What Orca says differently to the two windows today: step, key, Kelvorn, the stock view.
+# What Orca says differently to the two windows today: step, key, Kelvorn, the stock view; a
+# step marked ? differs in some sessions only, and agrees in the others.
 # Orca reads a line through the text's attribute runs, and Kelvorn's boxes answer every offset
 # with an empty run (0, 0) where GTK's give the run around it: every line Orca would read in
 # full is left unsaid. Characters, words and selections agree.
+# Kelvorn's window is activated, deactivated and activated again as it starts. When Orca hears
+# the first activation (about one session in five), it holds both boxes as not showing for the
+# whole session and passes over what they say was deleted: typing over a selection is "Text
+# unselected." and Backspace names nothing.
 known_differences=$(
   cat <<'EOF'
 1	Tab	tab | read only text.	tab | read only text. | \xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A.
@@ -22,6 +27,9 @@ known_differences=$(
 21	Up		ab cd
 22	Up		你好
 23	Down		ab cd
+?29	type x	x | Text unselected.	x | Selection deleted.
+?30	BackSpace	backspace	backspace | x
+?31	BackSpace	backspace	backspace | 好
 32	Tab	tab | read only text.	tab | read only text. | \xE4\xBD\xA0\x0D\x0A\x65\x66\x20\x67\x68.
 33	ctrl+Home	left control	left control | \xE4\xBD\xA0\x0D\x0A\x65\x66\x20\x67\x68
 EOF
@@ -59,11 +67,11 @@ printf '%-4s %-11s %-48s %s\n' step key Kelvorn 'stock text view'
 step=0
 while IFS=$'\t' read -r key kelvorn_said <&3 && IFS=$'\t' read -r _ stock_said <&4; do
   step=$((step + 1))
-  known=$(awk -F '\t' -v step="$step" '$1 == step' <<<"$known_differences")
+  known=$(awk -F '\t' -v step="$step" '$1 == step || $1 == "?" step' <<<"$known_differences")
   if [ "$kelvorn_said" == "$stock_said" ]; then
     mark=' '
-    [ -z "$known" ] || { mark='!'; failures=$((failures + 1)); }
-  elif [ "$known" == "$step	$key	$kelvorn_said	$stock_said" ]; then
+    [ -z "$known" ] || [ "${known:0:1}" == '?' ] || { mark='!'; failures=$((failures + 1)); }
+  elif [ "${known#\?}" == "$step	$key	$kelvorn_said	$stock_said" ]; then
     mark='~'
   else
     mark='!'
