@@ -113,6 +113,7 @@ with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             "if debug.debugFile:\n"
             "    debug.debugFile.reconfigure(line_buffering=True)\n")
 
+
 def no_other_orca():
     return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                           stdout=subprocess.DEVNULL).returncode != 0
