@@ -4,6 +4,7 @@
 #include "Guarded.h"
 #include "PangoWords.h"
 #include "TextView.h"
+#include "TextViewAttributes.h"
 #include "Utf16.h"
 #include "text/Surrogates.h"
 
@@ -345,6 +346,8 @@ void InitText(AtkTextIface* text)
     text->get_text_before_offset = GetTextBeforeOffset;
     text->get_text_at_offset = GetTextAtOffset;
     text->get_text_after_offset = GetTextAfterOffset;
+    text->get_run_attributes = RunAttributes;
+    text->get_default_attributes = DefaultAttributes;
 }
 
 // What an assistive tool writes. ATK counts positions in characters and the text to insert in

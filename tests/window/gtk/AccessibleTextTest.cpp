@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,3 +227,53 @@ TEST(AccessibleText, OnlyAChangedSelectionIsTold)
 }
 
 } // namespace
+
+namespace
+{
+
+std::map<std::string, std::string> Attributes(AtkAttributeSet* set)
+{
+    std::map<std::string, std::string> attributes;
+    for (GSList* item = set; item != nullptr; item = item->next)
+    {
+        const auto* attribute = static_cast<const AtkAttribute*>(item->data);
+        attributes[attribute->name] = attribute->value;
+    }
+    atk_attribute_set_free(set);
+    return attributes;
+}
+
+} // namespace
+
+// A screen reader splits a line into runs of one look and one language before it speaks it: the
+// box's text is one run, and its look is told as GTK's view tells its own, attribute for
+// attribute, in the same font.
+TEST(AccessibleText, TheLookOfTheTextIsToldAsInGtksOwnView)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    WindowDriver::SetTextAsAssistiveTool(*form->Memo1, u"ab cd\r\nef");
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* stock = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(stock), GTK_WRAP_WORD_CHAR);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(stock)), "ab cd\nef", -1);
+    // The quickest way to the box's font, for a view made only to compare.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_override_font(stock, pango_context_get_font_description(gtk_widget_get_pango_context(
+                                        form->Memo1->NativeControl().View().Widget())));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_container_add(GTK_CONTAINER(window), stock);
+    gtk_widget_show_all(window);
+    WindowDriver::Settle();
+
+    AtkText* ours =
+        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* theirs = ATK_TEXT(gtk_widget_get_accessible(stock));
+    gint start = -1;
+    gint end = -1;
+    EXPECT_TRUE(Attributes(atk_text_get_run_attributes(ours, 4, &start, &end)).empty());
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 9));
+    EXPECT_EQ(Attributes(atk_text_get_default_attributes(ours)),
+              Attributes(atk_text_get_default_attributes(theirs)));
+    gtk_widget_destroy(window);
+}

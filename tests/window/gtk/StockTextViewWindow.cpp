@@ -47,6 +47,9 @@ void UpperChanged(GtkTextBuffer* upper, Boxes* boxes)
     gtk_text_buffer_get_iter_at_offset(boxes->lower, &start, same);
     gtk_text_buffer_delete(boxes->lower, &start, &end);
     gtk_text_buffer_insert(boxes->lower, &start, wanted + same, -1);
+    // Kelvorn sets the lower box's text, which puts its caret at the start.
+    gtk_text_buffer_get_start_iter(boxes->lower, &start);
+    gtk_text_buffer_place_cursor(boxes->lower, &start);
     g_free(shown);
     g_free(wanted);
 }
@@ -108,9 +111,10 @@ int main(int argc, char** argv)
     g_signal_connect(boxes.upper, "insert-text", G_CALLBACK(Inserting), nullptr);
     g_signal_connect(boxes.upper, "changed", G_CALLBACK(UpperChanged), &boxes);
     gtk_text_buffer_set_text(boxes.upper, "你好\r\n", -1);
-    GtkTextIter start;
-    gtk_text_buffer_get_start_iter(boxes.upper, &start);
-    gtk_text_buffer_place_cursor(boxes.upper, &start);
+    // The caret at the end of the text, at the start of the empty second line, as in Kelvorn.
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(boxes.upper, &end);
+    gtk_text_buffer_place_cursor(boxes.upper, &end);
 
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);

@@ -12,26 +12,15 @@ here=$(dirname "$0")
 
 # What Orca says differently to the two windows today: step, key, Kelvorn, the stock view; a
 # step marked ? differs in some sessions only, and agrees in the others.
-# Orca reads a line through the text's attribute runs, and Kelvorn's boxes answer every offset
-# with an empty run (0, 0) where GTK's give the run around it: every line Orca would read in
-# full is left unsaid. Characters, words and selections agree.
 # Kelvorn's window is activated, deactivated and activated again as it starts. When Orca hears
 # the first activation (about one session in five), it holds both boxes as not showing for the
 # whole session and passes over what they say was deleted: typing over a selection is "Text
 # unselected." and Backspace names nothing.
 known_differences=$(
   cat <<'EOF'
-1	Tab	tab | read only text.	tab | read only text. | \xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A.
-2	shift+Tab	left shift | text.	left shift | text. | 你好.
-3	ctrl+End	left control	left control | blank
-21	Up		ab cd
-22	Up		你好
-23	Down		ab cd
 ?29	type x	x | Text unselected.	x | Selection deleted.
 ?30	BackSpace	backspace	backspace | x
 ?31	BackSpace	backspace	backspace | 好
-32	Tab	tab | read only text.	tab | read only text. | \xE4\xBD\xA0\x0D\x0A\x65\x66\x20\x67\x68.
-33	ctrl+Home	left control	left control | \xE4\xBD\xA0\x0D\x0A\x65\x66\x20\x67\x68
 EOF
 )
 
