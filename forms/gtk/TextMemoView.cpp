@@ -11,8 +11,9 @@ public:
     TextMemoView(TMemo& owner, bool editable)
         : widget_(GTK_WIDGET(g_object_ref_sink(TextView::New()))), view_(TextView::Of(widget_))
     {
+        view_.SetOwner(owner);
         if (editable)
-            view_.SetEditable(owner);
+            view_.SetEditable();
     }
     ~TextMemoView() override
     {

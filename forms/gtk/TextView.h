@@ -45,9 +45,11 @@ public:
     // program sets an edit control's text.
     void SetText(std::u16string text);
 
-    // From now on the user edits the text, and owner hears of every change.
-    void SetEditable(TMemo& owner);
-    bool Editable() const { return owner_ != nullptr; }
+    // The memo that hears of every change of the text, the program's and the user's alike.
+    void SetOwner(TMemo& owner);
+    // From now on the user edits the text.
+    void SetEditable();
+    bool Editable() const { return box_.Editable(); }
     // The owner is gone; a paste still on its way finds the view no longer editable.
     void Detach();
     // An edit by an assistive tool: start and removed count UTF-16 code units. Like a change

@@ -31,9 +31,13 @@ private:
 
 } // namespace
 
-void TextView::SetEditable(TMemo& owner)
+void TextView::SetOwner(TMemo& owner)
 {
     owner_ = &owner;
+}
+
+void TextView::SetEditable()
+{
     box_.SetEditable(true);
     ConnectInputMethod();
     gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_DROP, nullptr, 0,
