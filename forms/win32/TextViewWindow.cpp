@@ -234,8 +234,10 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_GETDLGCODE:
-        // Arrows and characters come here; Tab and Enter stay with the dialog keys.
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // As a multi-line edit control answers, whatever the key and its styles: tools that
+        // tell a text box by its answer find one. The program's own loop moves the focus on
+        // Tab without asking.
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (KeyPressed(wParam))
             return 0;

@@ -175,4 +175,48 @@ TEST_F(Win32EditMessages, TheModificationFlagFollowsTheUsersEdits)
     EXPECT_EQ(Ask(EM_GETMODIFY).first, Ask(EM_GETMODIFY).second);
 }
 
+// Dialog managers and tools tell a text box by what it answers here: with or without the key
+// in question, read-only or not, Enter wanted or not.
+TEST_F(Win32EditMessages, TheDialogCodeIsTheMultiLineEditControls)
+{
+    const HWND lower = form->Memo2->NativeControl().edit;
+    struct Asked
+    {
+        UINT message;
+        WPARAM key;
+    };
+    const Asked cases[] = {{0, 0},
+                           {WM_KEYDOWN, VK_RETURN},
+                           {WM_KEYDOWN, VK_TAB},
+                           {WM_KEYDOWN, VK_ESCAPE},
+                           {WM_KEYDOWN, VK_LEFT},
+                           {WM_KEYDOWN, 'A'},
+                           {WM_CHAR, L'a'},
+                           {WM_CHAR, L'\r'}};
+    const LONG plain = GetWindowLongW(edit, GWL_STYLE);
+    for (const LONG styles : {0L, static_cast<LONG>(ES_WANTRETURN)})
+    {
+        SetWindowLongW(edit, GWL_STYLE, plain | styles);
+        for (const Asked& asked : cases)
+        {
+            MSG message{};
+            message.message = asked.message;
+            message.wParam = asked.key;
+            const LPARAM key = asked.message != 0 ? reinterpret_cast<LPARAM>(&message) : 0;
+            message.hwnd = edit;
+            const LRESULT theirs = SendMessageW(edit, WM_GETDLGCODE, asked.key, key);
+            message.hwnd = Ours();
+            EXPECT_EQ(SendMessageW(Ours(), WM_GETDLGCODE, asked.key, key), theirs)
+                << "message " << asked.message << ", key " << asked.key << ", styles " << styles;
+            SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
+            message.hwnd = edit;
+            const LRESULT readOnly = SendMessageW(edit, WM_GETDLGCODE, asked.key, key);
+            SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
+            message.hwnd = lower;
+            EXPECT_EQ(SendMessageW(lower, WM_GETDLGCODE, asked.key, key), readOnly)
+                << "read-only, message " << asked.message << ", key " << asked.key;
+        }
+    }
+}
+
 } // namespace
