@@ -21,19 +21,6 @@ bool IsSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-// The view of the window, while it is still one of ours: a handle outlives its window and may
-// come back as another window's, even another process's.
-TextView* LiveView(HWND window)
-{
-    DWORD process = 0;
-    wchar_t name[64] = {};
-    if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
-        GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
-        std::wcscmp(name, TextView::ClassName()) != 0)
-        return nullptr;
-    return TextView::Of(window);
-}
-
 // The system's proxy for a plain window answers where, focus, parent and the rest; this adds
 // what makes it a text box. It is made afresh for each request and holds only the window, so
 // that a client keeping it after the window is gone gets an error, not a dangling view. The
@@ -283,6 +270,17 @@ private:
 };
 
 } // namespace
+
+TextView* LiveView(HWND window)
+{
+    DWORD process = 0;
+    wchar_t name[64] = {};
+    if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
+        GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+        std::wcscmp(name, TextView::ClassName()) != 0)
+        return nullptr;
+    return TextView::Of(window);
+}
 
 LRESULT AccessibleObjectOfView(HWND window, WPARAM flags)
 {

@@ -3,6 +3,7 @@
 
 #include "TextView.h"
 #include "TextViewAccessible.h"
+#include "TextViewAutomation.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -164,6 +165,9 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
             if (const LRESULT accessible = AccessibleObjectOfView(window_, wParam))
                 return accessible;
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(Automation::RootObjectId))
+            if (const LRESULT element = AutomationObjectOfView(window_, wParam, lParam))
+                return element;
         break;
     case EM_POSFROMCHAR:
     {
