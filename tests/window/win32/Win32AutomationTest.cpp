@@ -581,6 +581,22 @@ TEST_F(Win32Automation, FindsTextAndTellsTheReadOnlyAttribute)
         EXPECT_EQ(value.vt, VT_UNKNOWN);
         EXPECT_EQ(value.punkVal, notSupported.Get());
         VariantClear(&value);
+        // The whole range has the box's state, and none has the other.
+        for (const bool readOnly : {false, true})
+        {
+            VARIANT sought{};
+            sought.vt = VT_BOOL;
+            sought.boolVal = readOnly ? VARIANT_TRUE : VARIANT_FALSE;
+            ComPtr<ITextRangeProvider> found;
+            EXPECT_EQ(Document(box)->FindAttribute(Automation::IsReadOnlyAttribute, sought, FALSE,
+                                                   found.GetAddressOf()),
+                      S_OK);
+            ASSERT_EQ(found != nullptr, readOnly == (box == Lower()));
+            if (found != nullptr)
+            {
+                EXPECT_EQ(TextOf(found.Get()), TextOf(Document(box).Get()));
+            }
+        }
     }
     SAFEARRAY* children = nullptr;
     ASSERT_EQ(all->GetChildren(&children), S_OK);
