@@ -68,6 +68,11 @@ bool Load()
     return true;
 }
 
+bool Loaded()
+{
+    return loaded;
+}
+
 bool ClientsListening()
 {
     return loaded && functions.clientsAreListening() != FALSE;

@@ -11,6 +11,8 @@ namespace AutomationCore
 
 // Loads the core; false where the system has none.
 bool Load();
+// Whether it was loaded: no client has asked for a box before.
+bool Loaded();
 // Whether it was loaded and a client listens for events.
 bool ClientsListening();
 

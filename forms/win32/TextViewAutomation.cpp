@@ -271,6 +271,12 @@ LRESULT AutomationObjectOfView(HWND window, WPARAM wParam, LPARAM lParam)
     return AutomationCore::ReturnRawElementProvider(window, wParam, lParam, provider.Get());
 }
 
+void ReleaseAutomationClients(HWND window)
+{
+    if (AutomationCore::Loaded())
+        AutomationCore::ReturnRawElementProvider(window, 0, 0, nullptr);
+}
+
 void TellAutomationOfTextChange(HWND window)
 {
     Raise(window, Automation::TextChangedEvent);

@@ -14,5 +14,7 @@ LRESULT AutomationObjectOfView(HWND window, WPARAM wParam, LPARAM lParam);
 // The element that answer hands over, made afresh; null where the system has no UI Automation.
 Microsoft::WRL::ComPtr<IRawElementProviderSimple> AutomationProviderOfView(HWND window);
 
+// As the window goes: clients let go of the elements they were given for it.
+void ReleaseAutomationClients(HWND window);
 void TellAutomationOfTextChange(HWND window);
 void TellAutomationOfSelectionChange(HWND window);

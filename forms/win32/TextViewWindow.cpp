@@ -209,6 +209,9 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         Resized();
         return 0;
+    case WM_DESTROY:
+        ReleaseAutomationClients(window_);
+        break;
     case WM_ERASEBKGND:
         return TRUE;
     case WM_NCPAINT:
