@@ -1,5 +1,7 @@
 #include "AutomationCore.h"
 
+#include <string>
+
 namespace
 {
 
@@ -47,8 +49,13 @@ bool Load()
     if (loaded)
         return true;
     // From the system folder only: a DLL of that name beside the program is not the system's.
+    // By its full path, which every version of the system takes.
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
     const HMODULE module =
-        LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        LoadLibraryW((std::wstring(folder, length) + L"\\uiautomationcore.dll").c_str());
     if (module == nullptr)
         return false;
     Functions found;
