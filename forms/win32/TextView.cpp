@@ -1,6 +1,7 @@
 #include "TextView.h"
 
 #include "ShapedRow.h"
+#include "TextViewAutomation.h"
 #include "text/Scrolling.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ void TextView::Select(std::size_t anchor, std::size_t caret)
     PlaceCaret();
     InvalidateRect(window_, nullptr, TRUE);
     NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
+    TellAutomationOfSelectionChange(window_);
 }
 
 std::size_t TextView::VisibleRows() const
@@ -276,6 +278,7 @@ void TextView::SelectionChanged()
     InvalidateRect(window_, nullptr, TRUE);
     // Screen readers follow the caret as the system caret moves; a selection they are told of.
     NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
+    TellAutomationOfSelectionChange(window_);
 }
 
 void TextView::PlaceCaret()

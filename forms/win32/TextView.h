@@ -53,6 +53,16 @@ public:
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
 
+    // What automation tools ask of the rows in sight (TextViewGeometry.cpp).
+    const TextLayout& Layout() const { return layout_; }
+    std::size_t FirstVisibleRow() const { return topRow_; }
+    std::size_t VisibleRowCount() const { return VisibleRows(); }
+    // Where [start, end) of row stands, in client coordinates.
+    RECT RowPartRectangle(std::size_t row, std::size_t start, std::size_t end) const;
+    std::size_t IndexAt(POINT clientPoint) const;
+    // Scrolls the row into sight at the top, or at the bottom.
+    void ScrollRowIntoView(std::size_t row, bool toTop);
+
 private:
     // The edit control's answers about lines (EM_LINEINDEX, EM_GETLINE and the rest of them);
     // nothing for any other message.

@@ -7,6 +7,11 @@
 #include <iterator>
 #include <new>
 #include <oleacc.h>
+#include <servprov.h>
+#include <utility>
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;
 
 namespace
 {
@@ -16,26 +21,24 @@ bool IsSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-// The view of the window, while it is still one of ours: a handle outlives its window and may
-// come back as another window's, even another process's.
-TextView* LiveView(HWND window)
-{
-    DWORD process = 0;
-    wchar_t name[64] = {};
-    if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
-        GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
-        std::wcscmp(name, TextView::ClassName()) != 0)
-        return nullptr;
-    return TextView::Of(window);
-}
-
 // The system's proxy for a plain window answers where, focus, parent and the rest; this adds
 // what makes it a text box. It is made afresh for each request and holds only the window, so
-// that a client keeping it after the window is gone gets an error, not a dangling view.
-class ViewAccessible final : public IAccessible
+// that a client keeping it after the window is gone gets an error, not a dangling view. The
+// proxy's other interfaces (its children, its window, its services) are offered as the
+// proxy offers them, so that a client finds on it all it finds on the edit control's.
+class ViewAccessible final : public IAccessible,
+                             public IEnumVARIANT,
+                             public IOleWindow,
+                             public IServiceProvider
 {
 public:
-    ViewAccessible(HWND window, IAccessible* proxy) : window_(window), proxy_(proxy) {}
+    ViewAccessible(HWND window, ComPtr<IAccessible> proxy)
+        : window_(window), proxy_(std::move(proxy))
+    {
+        proxy_.As(&proxyChildren_);
+        proxy_.As(&proxyWindow_);
+        proxy_.As(&proxyServices_);
+    }
     ViewAccessible(const ViewAccessible&) = delete;
     ViewAccessible& operator=(const ViewAccessible&) = delete;
 
@@ -44,12 +47,17 @@ public:
     {
         if (object == nullptr)
             return E_POINTER;
-        if (id != __uuidof(IUnknown) && id != __uuidof(IDispatch) && id != __uuidof(IAccessible))
-        {
-            *object = nullptr;
+        *object = nullptr;
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible))
+            *object = static_cast<IAccessible*>(this);
+        else if (id == __uuidof(IEnumVARIANT) && proxyChildren_ != nullptr)
+            *object = static_cast<IEnumVARIANT*>(this);
+        else if (id == __uuidof(IOleWindow) && proxyWindow_ != nullptr)
+            *object = static_cast<IOleWindow*>(this);
+        else if (id == __uuidof(IServiceProvider) && proxyServices_ != nullptr)
+            *object = static_cast<IServiceProvider*>(this);
+        else
             return E_NOINTERFACE;
-        }
-        *object = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;
     }
@@ -203,30 +211,87 @@ public:
         return proxy_->accDoDefaultAction(child);
     }
 
+    // IEnumVARIANT: the children, of which a text box has none, as the proxy counts them.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* children, ULONG* fetched) override
+    {
+        return proxyChildren_->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return proxyChildren_->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return proxyChildren_->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override
+    {
+        return proxyChildren_->Clone(copy);
+    }
+
+    // IOleWindow: the box's own window.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override
+    {
+        if (window == nullptr)
+            return E_POINTER;
+        *window = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
+    {
+        return proxyWindow_->ContextSensitiveHelp(enter);
+    }
+
+    // IServiceProvider: the proxy's services; where it would hand out itself, this object.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** object) override
+    {
+        if (object == nullptr)
+            return E_POINTER;
+        ComPtr<IUnknown> given;
+        const HRESULT result = proxyServices_->QueryService(
+            service, id, reinterpret_cast<void**>(given.GetAddressOf()));
+        *object = given.Detach();
+        if (FAILED(result) || *object == nullptr)
+            return result;
+        ComPtr<IUnknown> identity;
+        ComPtr<IUnknown> proxyIdentity;
+        static_cast<IUnknown*>(*object)->QueryInterface(IID_PPV_ARGS(&identity));
+        proxy_.As(&proxyIdentity);
+        if (identity != proxyIdentity)
+            return result;
+        static_cast<IUnknown*>(*object)->Release();
+        *object = nullptr;
+        return QueryInterface(id, object);
+    }
+
 private:
-    ~ViewAccessible() { proxy_->Release(); }
+    ~ViewAccessible() = default;
 
     HWND window_;
-    IAccessible* proxy_;
+    ComPtr<IAccessible> proxy_;
+    ComPtr<IEnumVARIANT> proxyChildren_;
+    ComPtr<IOleWindow> proxyWindow_;
+    ComPtr<IServiceProvider> proxyServices_;
     std::atomic<ULONG> references_{1};
 };
 
 } // namespace
 
+TextView* LiveView(HWND window)
+{
+    DWORD process = 0;
+    wchar_t name[64] = {};
+    if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
+        GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+        std::wcscmp(name, TextView::ClassName()) != 0)
+        return nullptr;
+    return TextView::Of(window);
+}
+
 LRESULT AccessibleObjectOfView(HWND window, WPARAM flags)
 {
-    IAccessible* proxy = nullptr;
+    ComPtr<IAccessible> proxy;
     if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&proxy))))
+                                         reinterpret_cast<void**>(proxy.GetAddressOf()))))
         return 0;
     // LresultFromObject takes a reference of its own; ours goes when this returns.
-    auto* accessible = new (std::nothrow) ViewAccessible(window, proxy);
+    ComPtr<IAccessible> accessible;
+    accessible.Attach(new (std::nothrow) ViewAccessible(window, std::move(proxy)));
     if (accessible == nullptr)
-    {
-        proxy->Release();
         return 0;
-    }
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, accessible);
-    accessible->Release();
-    return result;
+    return LresultFromObject(__uuidof(IAccessible), flags, accessible.Get());
 }

@@ -3,6 +3,7 @@
 
 #include "Clipboard.h"
 #include "TextView.h"
+#include "TextViewAutomation.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +19,7 @@ void TextView::Edited()
 void TextView::TellOfChange()
 {
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+    TellAutomationOfTextChange(window_);
     // As the edit control tells its parent; the form hears of the memo's change this way.
     SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
                  reinterpret_cast<LPARAM>(window_));

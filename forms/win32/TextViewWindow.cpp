@@ -3,6 +3,7 @@
 
 #include "TextView.h"
 #include "TextViewAccessible.h"
+#include "TextViewAutomation.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -161,6 +162,9 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
             if (const LRESULT accessible = AccessibleObjectOfView(window_, wParam))
                 return accessible;
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(Automation::RootObjectId))
+            if (const LRESULT element = AutomationObjectOfView(window_, wParam, lParam))
+                return element;
         break;
     case EM_POSFROMCHAR:
     {
@@ -202,6 +206,9 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         Resized();
         return 0;
+    case WM_DESTROY:
+        ReleaseAutomationClients(window_);
+        break;
     case WM_ERASEBKGND:
         return TRUE;
     case WM_NCPAINT:
@@ -231,8 +238,10 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_GETDLGCODE:
-        // Arrows and characters come here; Tab and Enter stay with the dialog keys.
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // As a multi-line edit control answers, whatever the key and its styles: tools that
+        // tell a text box by its answer find one. The program's own loop moves the focus on
+        // Tab without asking.
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (KeyPressed(wParam))
             return 0;

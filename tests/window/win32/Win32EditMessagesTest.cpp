@@ -7,8 +7,13 @@
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
+#include <servprov.h>
 #include <string>
 #include <vector>
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;
 
 namespace
 {
@@ -173,6 +178,133 @@ TEST_F(Win32EditMessages, TheModificationFlagFollowsTheUsersEdits)
     Ask(EM_SETMODIFY, TRUE);
     SetBoth(L"new");
     EXPECT_EQ(Ask(EM_GETMODIFY).first, Ask(EM_GETMODIFY).second);
+}
+
+// Dialog managers and tools tell a text box by what it answers here: with or without the key
+// in question, read-only or not, Enter wanted or not.
+TEST_F(Win32EditMessages, TheDialogCodeIsTheMultiLineEditControls)
+{
+    const HWND lower = form->Memo2->NativeControl().edit;
+    struct Asked
+    {
+        UINT message;
+        WPARAM key;
+    };
+    const Asked cases[] = {{0, 0},
+                           {WM_KEYDOWN, VK_RETURN},
+                           {WM_KEYDOWN, VK_TAB},
+                           {WM_KEYDOWN, VK_ESCAPE},
+                           {WM_KEYDOWN, VK_LEFT},
+                           {WM_KEYDOWN, 'A'},
+                           {WM_CHAR, L'a'},
+                           {WM_CHAR, L'\r'}};
+    const LONG plain = GetWindowLongW(edit, GWL_STYLE);
+    for (const LONG styles : {0L, static_cast<LONG>(ES_WANTRETURN)})
+    {
+        SetWindowLongW(edit, GWL_STYLE, plain | styles);
+        for (const Asked& asked : cases)
+        {
+            MSG message{};
+            message.message = asked.message;
+            message.wParam = asked.key;
+            const LPARAM key = asked.message != 0 ? reinterpret_cast<LPARAM>(&message) : 0;
+            message.hwnd = edit;
+            const LRESULT theirs = SendMessageW(edit, WM_GETDLGCODE, asked.key, key);
+            message.hwnd = Ours();
+            EXPECT_EQ(SendMessageW(Ours(), WM_GETDLGCODE, asked.key, key), theirs)
+                << "message " << asked.message << ", key " << asked.key << ", styles " << styles;
+            SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
+            message.hwnd = edit;
+            const LRESULT readOnly = SendMessageW(edit, WM_GETDLGCODE, asked.key, key);
+            SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
+            message.hwnd = lower;
+            EXPECT_EQ(SendMessageW(lower, WM_GETDLGCODE, asked.key, key), readOnly)
+                << "read-only, message " << asked.message << ", key " << asked.key;
+        }
+    }
+}
+
+// A screen reader's Active Accessibility client asks the box's object for more than
+// IAccessible: its children to enumerate, its window, its services. Ours gives what the edit
+// control's gives, and answers alike.
+TEST_F(Win32EditMessages, TheAccessibleObjectOffersTheEditControlsInterfaces)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    {
+        const auto objectOf = [](HWND window)
+        {
+            ComPtr<IAccessible> object;
+            AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                       IID_PPV_ARGS(&object));
+            return object;
+        };
+        const ComPtr<IAccessible> ours = objectOf(Ours());
+        const ComPtr<IAccessible> theirs = objectOf(edit);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(theirs, nullptr);
+
+        const IID offered[] = {__uuidof(IUnknown),         __uuidof(IDispatch),
+                               __uuidof(IAccessible),      __uuidof(IEnumVARIANT),
+                               __uuidof(IServiceProvider), __uuidof(IOleWindow),
+                               IID_IAccIdentity,           __uuidof(IStream)};
+        for (const IID& id : offered)
+        {
+            ComPtr<IUnknown> fromOurs;
+            ComPtr<IUnknown> fromTheirs;
+            EXPECT_EQ(SUCCEEDED(ours->QueryInterface(
+                          id, reinterpret_cast<void**>(fromOurs.GetAddressOf()))),
+                      SUCCEEDED(theirs->QueryInterface(
+                          id, reinterpret_cast<void**>(fromTheirs.GetAddressOf()))))
+                << "interface " << id.Data1;
+        }
+
+        // Every interface leads back to the same object.
+        ComPtr<IEnumVARIANT> children;
+        ComPtr<IEnumVARIANT> theirChildren;
+        ASSERT_TRUE(SUCCEEDED(ours.As(&children)));
+        ASSERT_TRUE(SUCCEEDED(theirs.As(&theirChildren)));
+        ComPtr<IUnknown> identity;
+        ComPtr<IUnknown> childrenIdentity;
+        ours.As(&identity);
+        children.As(&childrenIdentity);
+        EXPECT_EQ(identity, childrenIdentity);
+
+        // No children, counted alike.
+        VARIANT child{};
+        ULONG fetched = 99;
+        ULONG theirFetched = 99;
+        EXPECT_EQ(children->Next(1, &child, &fetched),
+                  theirChildren->Next(1, &child, &theirFetched));
+        EXPECT_EQ(fetched, theirFetched);
+        EXPECT_EQ(children->Skip(1), theirChildren->Skip(1));
+        EXPECT_EQ(children->Reset(), theirChildren->Reset());
+
+        ComPtr<IOleWindow> window;
+        ASSERT_TRUE(SUCCEEDED(ours.As(&window)));
+        HWND reported = nullptr;
+        EXPECT_EQ(window->GetWindow(&reported), S_OK);
+        EXPECT_EQ(reported, Ours());
+
+        ComPtr<IServiceProvider> services;
+        ComPtr<IServiceProvider> theirServices;
+        ASSERT_TRUE(SUCCEEDED(ours.As(&services)));
+        ASSERT_TRUE(SUCCEEDED(theirs.As(&theirServices)));
+        const std::pair<GUID, IID> asked[] = {{IIS_IsOleaccProxy, __uuidof(IUnknown)},
+                                              {__uuidof(IAccessible), __uuidof(IAccessible)},
+                                              {__uuidof(IAccessible), __uuidof(IUnknown)},
+                                              {__uuidof(IServiceProvider), __uuidof(IUnknown)}};
+        for (const auto& [service, id] : asked)
+        {
+            ComPtr<IUnknown> fromOurs;
+            ComPtr<IUnknown> fromTheirs;
+            EXPECT_EQ(services->QueryService(service, id,
+                                             reinterpret_cast<void**>(fromOurs.GetAddressOf())),
+                      theirServices->QueryService(
+                          service, id, reinterpret_cast<void**>(fromTheirs.GetAddressOf())))
+                << "service " << service.Data1 << ", interface " << id.Data1;
+        }
+    }
+    CoUninitialize();
 }
 
 } // namespace
