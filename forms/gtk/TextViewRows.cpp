@@ -196,7 +196,10 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
     // A selected line break shows as selected room up to the right edge.
     const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
                                !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
-    if ((focused || !hideSelection_) && !selection_.Empty() && (start < end || breakSelected))
+    // The box's own menu takes the keyboard, yet what it acts on stays in sight.
+    const bool menuOpen = menu_ != nullptr && gtk_widget_get_mapped(menu_);
+    if ((focused || menuOpen || !hideSelection_) && !selection_.Empty() &&
+        (start < end || breakSelected))
     {
         gtk_style_context_save(style);
         gtk_style_context_set_state(style,

@@ -206,11 +206,11 @@ TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsAndRowsWithTheMouse)
     EXPECT_EQ(form->Memo2->SelStart(), 10);
     EXPECT_EQ(form->Memo2->SelLength(), 3);
 
-    // A third click takes the row with the line break that ends it, as in GTK's view.
+    // A third click takes the row without the line break that ends it, as in GTK's view.
     form->Memo2->SetText(u"\\x41 row\r\nnext");
     Click(x(2), y, GDK_3BUTTON_PRESS);
     EXPECT_EQ(form->Memo2->SelStart(), 0);
-    EXPECT_EQ(form->Memo2->SelLength(), 10);
+    EXPECT_EQ(form->Memo2->SelLength(), 8);
 }
 
 TEST_F(ReadOnlyViewTest, ShowsItsSelectionOnlyWhileFocused)
@@ -221,6 +221,22 @@ TEST_F(ReadOnlyViewTest, ShowsItsSelectionOnlyWhileFocused)
     form->Memo1->SetFocus();
     WindowDriver::Settle();
     EXPECT_EQ(SelectedPixels(), 0);
+    EXPECT_EQ(form->Memo2->SelLength(), static_cast<int>(form->Memo2->Text().size()));
+}
+
+// The box's own menu takes the keyboard, yet what it acts on stays in sight, as in GTK's view.
+TEST_F(ReadOnlyViewTest, KeepsItsSelectionInSightWhileItsMenuIsOpen)
+{
+    form->Memo2->SetFocus();
+    WindowDriver::PressKey(Key::A, {.control = true});
+    Click(4, 4, GDK_BUTTON_PRESS, GDK_BUTTON_SECONDARY);
+    GList* menus = gtk_menu_get_for_attach_widget(Widget());
+    ASSERT_NE(menus, nullptr);
+    GtkWidget* menu = GTK_WIDGET(menus->data);
+    ASSERT_TRUE(WindowDriver::SettleUntil([&] { return gtk_widget_get_mapped(menu); }));
+    EXPECT_GT(SelectedPixels(), 0);
+    gtk_menu_popdown(GTK_MENU(menu));
+    WindowDriver::Settle();
     EXPECT_EQ(form->Memo2->SelLength(), static_cast<int>(form->Memo2->Text().size()));
 }
 
