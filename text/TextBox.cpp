@@ -131,7 +131,7 @@ void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
 void TextBox::PageMove(bool down, bool extend)
 {
     const long rows = host_.PageRows();
-    if (!host_.ScrollRows(down ? rows : -rows))
+    if (!host_.ScrollPage(down))
         down ? selection_.TextEnd(layout_, extend) : selection_.TextStart(extend);
     else
         selection_.Down(layout_, down ? rows : -rows, extend);

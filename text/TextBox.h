@@ -37,10 +37,10 @@ public:
     virtual void PutOnClipboard(std::u16string_view text) const = 0;
     // The clipboard's text arrives through TextBox::Paste, at once or later.
     virtual void RequestClipboardText() = 0;
-    // Rows a page key moves, and scrolling by whole rows: false when the view cannot scroll
-    // that way at all.
+    // Rows a page key moves the caret, and the view scrolled a page down or up: false when it
+    // cannot scroll that way at all.
     virtual long PageRows() const = 0;
-    virtual bool ScrollRows(long rows) = 0;
+    virtual bool ScrollPage(bool down) = 0;
     // The caret one character to the right or left as its row is drawn; nothing where it
     // leaves the row, or where the text's order is the row's, and the step goes by the text:
     // forward when forward.

@@ -264,19 +264,22 @@ void TextView::SelectionMoved(View view)
     SelectionChanged(view);
 }
 
+// As GTK's view: a page is nine tenths of the view, and the caret moves as far, from the middle
+// of its row.
 long TextView::PageRows() const
 {
-    return std::max(1, height_ / rowHeight_ - 1);
+    return std::max(1L, std::lround(0.9 * height_ / rowHeight_));
 }
 
-bool TextView::ScrollRows(long rows)
+bool TextView::ScrollPage(bool down)
 {
     const double value = gtk_adjustment_get_value(adjustment_.get());
     const double last = LastScrollPosition();
-    if ((rows < 0 && value <= 0) || (rows > 0 && value >= last))
+    if ((!down && value <= 0) || (down && value >= last))
         return false;
+    const double page = 0.9 * height_;
     gtk_adjustment_set_value(adjustment_.get(),
-                             std::clamp(value + static_cast<double>(rows) * rowHeight_, 0.0, last));
+                             std::clamp(value + (down ? page : -page), 0.0, last));
     return true;
 }
 

@@ -100,7 +100,7 @@ public:
     void PutOnClipboard(std::u16string_view text) const override;
     void RequestClipboardText() override;
     long PageRows() const override;
-    bool ScrollRows(long rows) override;
+    bool ScrollPage(bool down) override;
     VisualStep StepVisually(TextPosition caret, bool right) const override;
     bool RunsRightToLeft(std::size_t row) const override;
     void FocusChanged(bool focused);

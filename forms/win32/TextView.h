@@ -49,7 +49,7 @@ public:
     void PutOnClipboard(std::u16string_view text) const override;
     void RequestClipboardText() override;
     long PageRows() const override { return static_cast<long>(VisibleRows()); }
-    bool ScrollRows(long) override { return false; }
+    bool ScrollPage(bool) override { return false; }
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
 

@@ -26,10 +26,11 @@ public:
     void PutOnClipboard(std::u16string_view text) const override { clipboard = text; }
     void RequestClipboardText() override { pasteAsked = true; }
     long PageRows() const override { return 5; }
-    bool ScrollRows(long rows) override
+    bool ScrollPage(bool down) override
     {
         const long last = static_cast<long>(rowCount) - PageRows();
-        const long top = std::clamp(topRow + rows, 0L, std::max(0L, last));
+        const long top =
+            std::clamp(topRow + (down ? PageRows() : -PageRows()), 0L, std::max(0L, last));
         const bool moved = top != topRow;
         topRow = top;
         return moved;

@@ -211,6 +211,9 @@ std::vector<Row> Rows()
         u"a long line of words that goes on well past the width of the box so that it wraps "
         u"after a space, and then goes on again for another row or two of words";
     const std::u16string emptyLine = u"one\r\n\r\ntwo";
+    std::u16string longText;
+    for (int line = 0; line < 60; ++line)
+        longText += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + line % 26)) + u"\r\n";
     const std::vector<Row> gestures = {
         {"a click below the last row",
          Box::Upper,
@@ -283,6 +286,33 @@ std::vector<Row> Rows()
          std::nullopt,
          false,
          wrapping},
+        {"Page Down from the top of a long text",
+         Box::Upper,
+         2,
+         0,
+         {Chord(Key::PageDown)},
+         std::nullopt,
+         std::nullopt,
+         false,
+         longText},
+        {"Page Down twice, then Page Up",
+         Box::Upper,
+         2,
+         0,
+         {Chord(Key::PageDown), Chord(Key::PageDown), Chord(Key::PageUp)},
+         std::nullopt,
+         std::nullopt,
+         false,
+         longText},
+        {"Shift+Page Down",
+         Box::Upper,
+         2,
+         0,
+         {Chord(Key::PageDown, Shift)},
+         std::nullopt,
+         std::nullopt,
+         false,
+         longText},
         {"Down on the last row", Box::Upper, 23, 0, {Chord(Key::Down)}},
         {"Shift+Down on the last row", Box::Upper, 23, 0, {Chord(Key::Down, Shift)}},
         {"Up on the first row", Box::Upper, 3, 0, {Chord(Key::Up)}},

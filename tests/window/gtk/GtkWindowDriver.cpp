@@ -908,7 +908,8 @@ WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<N
         gtk_widget_get_pango_context(like.NativeControl().View().Widget()));
     const std::string css =
         "textview { font-family: \"" + std::string(pango_font_description_get_family(font)) +
-        "\"; font-size: " + std::to_string(pango_font_description_get_size(font) / PANGO_SCALE) +
+        "\"; font-size: " +
+        std::to_string(static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE) +
         (pango_font_description_get_size_is_absolute(font) ? "px" : "pt") + "; }";
     GtkCssProvider* style = gtk_css_provider_new();
     gtk_css_provider_load_from_data(style, css.c_str(), -1, nullptr);
