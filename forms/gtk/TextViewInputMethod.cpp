@@ -69,6 +69,7 @@ void TextView::PreeditChanged(GtkIMContext* context, gpointer data)
         view.preedit_.clear();
     }
     view.RestartBlinking();
+    view.PlaceInputMethod();
     gtk_widget_queue_draw(view.widget_);
     g_signal_emit_by_name(view.widget_, "preedit-changed", text);
 }
@@ -116,6 +117,24 @@ void TextView::PlaceInputMethod()
         return;
     GdkRectangle caret = CharacterBox(selection_.Caret().index);
     caret.width = 0;
+    // While composing, where the composition's own cursor stands, as GTK's view tells it: the
+    // candidates follow what is typed.
+    if (!preedit_.empty())
+    {
+        const std::size_t row = layout_.RowOf(selection_.Caret());
+        const TextRow& bounds = layout_.Row(row);
+        const std::size_t caretInRow =
+            std::min(selection_.Caret().index, bounds.end) - bounds.start;
+        const GObjectPtr<PangoLayout> pango = RowLayout(row);
+        InsertPreedit(pango.get(), caretInRow);
+        const auto index =
+            DisplayUtf8(std::u16string_view(Text()).substr(bounds.start, caretInRow)).size() +
+            static_cast<std::size_t>(g_utf8_offset_to_pointer(preedit_.c_str(), preeditCursor_) -
+                                     preedit_.c_str());
+        PangoRectangle strong;
+        pango_layout_get_cursor_pos(pango.get(), static_cast<int>(index), &strong, nullptr);
+        caret.x = (RowLeft(pango.get()) + strong.x) / PANGO_SCALE;
+    }
     gtk_im_context_set_cursor_location(inputMethod_.get(), &caret);
 }
 
