@@ -58,7 +58,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE)
             if (TMemo* memo = MemoOf(reinterpret_cast<HWND>(lParam)))
-                memo->NativeControl().TextChanged();
+                memo->Change();
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:

@@ -5,6 +5,7 @@
 #include "text/Scrolling.h"
 
 #include <algorithm>
+#include <limits>
 #include <vssym32.h>
 
 TextView::TextView(HWND window)
@@ -125,7 +126,10 @@ void TextView::Resized()
 {
     RECT client;
     GetClientRect(window_, &client);
-    layout_.SetWidth(std::max<int>(0, client.right - inset_.left - inset_.right));
+    // A box that scrolls sideways rather than wrapping breaks its rows only at line breaks.
+    const bool wraps = (GetWindowLongW(window_, GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+    layout_.SetWidth(wraps ? std::max<int>(0, client.right - inset_.left - inset_.right)
+                           : std::numeric_limits<int>::max() / 2);
     ScrollTo(topRow_);
     InvalidateRect(window_, nullptr, TRUE);
 }
