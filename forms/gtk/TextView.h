@@ -66,6 +66,8 @@ public:
     // The place nearest a point of the view, in its own coordinates.
     TextPosition PositionAt(double x, double y);
     PointerPlace PlaceAt(double x, double y);
+    // The character drawn under a point of the view.
+    std::size_t CharacterAt(double x, double y);
     void SetHideSelection(bool hide);
     void SetWordWrap(bool wordWrap);
     // Whether Tab, in an editable view, inserts a tab rather than moving the focus.

@@ -97,10 +97,12 @@ gint GetCaretOffset(AtkText* accessible)
     return view != nullptr ? OffsetOf(*view, view->Selection().Caret().index) : 0;
 }
 
-gboolean SetSelection(AtkText* accessible, gint, gint start, gint end)
+// Moves the selection there is, as GTK's view does: with nothing selected there is none to move,
+// and a tool adds one instead.
+gboolean SetSelection(AtkText* accessible, gint number, gint start, gint end)
 {
     TextView* view = ViewOf(accessible);
-    if (view == nullptr)
+    if (view == nullptr || number != 0 || view->Selection().Empty())
         return FALSE;
     view->Select(UnitsOf(*view, start), UnitsOf(*view, end));
     return TRUE;
@@ -108,7 +110,11 @@ gboolean SetSelection(AtkText* accessible, gint, gint start, gint end)
 
 gboolean SetCaretOffset(AtkText* accessible, gint offset)
 {
-    return SetSelection(accessible, 0, offset, offset);
+    TextView* view = ViewOf(accessible);
+    if (view == nullptr)
+        return FALSE;
+    view->Select(UnitsOf(*view, offset), UnitsOf(*view, offset));
+    return TRUE;
 }
 
 gint GetNSelections(AtkText* accessible)
@@ -140,7 +146,11 @@ gboolean RemoveSelection(AtkText* accessible, gint number)
 
 gboolean AddSelection(AtkText* accessible, gint start, gint end)
 {
-    return GetNSelections(accessible) == 0 && SetSelection(accessible, 0, start, end);
+    TextView* view = ViewOf(accessible);
+    if (view == nullptr || !view->Selection().Empty())
+        return FALSE;
+    view->Select(UnitsOf(*view, start), UnitsOf(*view, end));
+    return TRUE;
 }
 
 // The unit before the one at an offset, that one, or the one after, by ATK's boundaries, as
@@ -326,7 +336,7 @@ gint GetOffsetAtPoint(AtkText* accessible, gint x, gint y, AtkCoordType coordina
     if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(widget) ||
         y >= gtk_widget_get_allocated_height(widget))
         return -1;
-    return OffsetOf(*view, view->PositionAt(x, y).index);
+    return OffsetOf(*view, view->CharacterAt(x, y));
 }
 
 void InitText(AtkTextIface* text)

@@ -126,7 +126,19 @@ PointerPlace TextView::PlaceAt(double x, double y)
     const TextPosition caret = PositionAt(x, y);
     const double below = static_cast<double>(layout_.RowCount()) * rowHeight_ -
                          gtk_adjustment_get_value(adjustment_.get());
-    return {caret, caret.index, y >= below};
+    return {caret, CharacterAt(x, y), y >= below};
+}
+
+std::size_t TextView::CharacterAt(double x, double y)
+{
+    const std::size_t row = RowAtY(y);
+    const GObjectPtr<PangoLayout> pango = RowLayout(row);
+    int byte = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(pango.get(),
+                             static_cast<int>(std::lround(x * PANGO_SCALE)) - RowLeft(pango.get()),
+                             0, &byte, &trailing);
+    return RowPosition(row, byte, 0).index;
 }
 
 TextPosition TextView::PositionAt(double x, double y)
