@@ -88,7 +88,6 @@ public:
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
-    const TextBoxProfile& Profile() const { return profile_; }
     const WordRule& Words() const { return words_; }
     TextLayout& Layout() { return layout_; }
     const TextLayout& Layout() const { return layout_; }

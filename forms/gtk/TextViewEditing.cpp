@@ -149,6 +149,7 @@ void TextView::PasteText(std::string_view utf8, std::optional<std::size_t> at)
 void TextView::DragSelection(const GdkEventMotion& event)
 {
     pressedInSelection_ = false;
+    box_.SelectionDragStarted();
     movedWithin_ = false;
     draggedStart_ = selection_.Start();
     draggedEnd_ = selection_.End();
