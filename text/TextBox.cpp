@@ -35,7 +35,7 @@ CaretKey CaretKeyOf(BoxKey key)
 TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxHost& host,
                  GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
     : profile_(profile), words_(words), host_(host),
-      layout_(std::move(measure), std::move(measureMany)),
+      layout_(profile.layout, std::move(measure), std::move(measureMany)),
       selection_(words, profile.steps, profile.wordsWithinRows), history_(profile.undo),
       editing_(
           layout_, selection_, history_,

@@ -4,6 +4,7 @@
 // it follows. The rules themselves are written once, in TextBox; a profile only chooses.
 
 #include "EditHistory.h"
+#include "LayoutRules.h"
 #include "TextSelection.h"
 
 #include <cstdint>
@@ -115,6 +116,7 @@ struct TextBoxProfile
     std::span<const KeyBinding> keys;
     std::span<const CharacterBinding> characters;
     std::span<const MenuEntry> menu;
+    LayoutRules layout;
     CaretSteps steps;
     // Ctrl+Left and Ctrl+Right stop at every row's ends.
     bool wordsWithinRows;

@@ -57,7 +57,7 @@ private:
 
 // All in one call: GDI sets characters side by side, without kerning, so that the extent up
 // to each is the sum of the advances before it. A paste of 20,000 different ideographs is
-// measured once instead of 20,000 times. A tab is eight spaces wide.
+// measured once instead of 20,000 times.
 std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
 {
     std::wstring units;
@@ -72,7 +72,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
             units += static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
         }
         else
-            units += static_cast<wchar_t>(codePoint == U'\t' ? U' ' : codePoint);
+            units += static_cast<wchar_t>(codePoint);
         ends.push_back(units.size());
     }
     std::vector<int> extents(units.size());
@@ -82,11 +82,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
                           extents.data(), &size);
     std::vector<int> advances(codePoints.size());
     for (std::size_t i = 0; i < codePoints.size(); ++i)
-    {
         advances[i] = extents[ends[i] - 1] - (i > 0 ? extents[ends[i - 1] - 1] : 0);
-        if (codePoints[i] == U'\t')
-            advances[i] *= 8;
-    }
     return advances;
 }
 

@@ -169,12 +169,14 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_POSFROMCHAR:
     {
         // As the edit control: the character's top left in client coordinates, -1 past the
-        // last character.
+        // last character, and the row's left for the units of a line break after its first.
         if (wParam >= Text().size())
             return -1;
         const TextPosition position{static_cast<std::size_t>(wParam)};
-        const long row = static_cast<long>(layout_.RowOf(position)) - static_cast<long>(topRow_);
-        return MAKELRESULT(static_cast<short>(XOf(position) + inset_.left),
+        const std::size_t shown = layout_.RowOf(position);
+        const int x = position.index > layout_.Row(shown).end ? 0 : XOf(position);
+        const long row = static_cast<long>(shown) - static_cast<long>(topRow_);
+        return MAKELRESULT(static_cast<short>(x + inset_.left),
                            static_cast<short>(inset_.top + row * rowHeight_));
     }
     case EM_SCROLLCARET:

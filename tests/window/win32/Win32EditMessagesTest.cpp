@@ -6,10 +6,15 @@
 #include "Unit1.h"
 #include "WindowDriver.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <oleacc.h>
+#include <optional>
 #include <servprov.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include <wrl/client.h>
 
@@ -64,10 +69,63 @@ protected:
         return {buffer.data(), copied};
     }
 
+    // Both boxes in another font while it lives, for rules that turn on the font.
+    class FontOfBoth
+    {
+    public:
+        FontOfBoth(const Win32EditMessages& test, int height)
+            : test_(test), previous_(SendMessageW(test.Ours(), WM_GETFONT, 0, 0)),
+              font_(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH, L"Tahoma"))
+        {
+            test_.Ask(WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+        }
+        ~FontOfBoth() { test_.Ask(WM_SETFONT, previous_, TRUE); }
+        FontOfBoth(const FontOfBoth&) = delete;
+        FontOfBoth& operator=(const FontOfBoth&) = delete;
+
+    private:
+        struct Deleter
+        {
+            void operator()(HFONT font) const { DeleteObject(font); }
+        };
+        const Win32EditMessages& test_;
+        WPARAM previous_;
+        std::unique_ptr<std::remove_pointer_t<HFONT>, Deleter> font_;
+    };
+
+    // Where each character stands in each box, as EM_POSFROMCHAR answers.
+    std::pair<std::vector<LRESULT>, std::vector<LRESULT>> PointsOfCharacters(std::size_t length)
+    {
+        std::vector<LRESULT> ours;
+        std::vector<LRESULT> theirs;
+        for (std::size_t index = 0; index < length; ++index)
+        {
+            const auto [our, their] = Ask(EM_POSFROMCHAR, index);
+            ours.push_back(our);
+            theirs.push_back(their);
+        }
+        return {ours, theirs};
+    }
+
     std::unique_ptr<TForm1> form;
     HWND holder = nullptr;
     HWND edit = nullptr;
 };
+
+// Line breaks written out, so that a case names its text on one line.
+std::string Visible(std::wstring_view text)
+{
+    std::string shown;
+    for (const wchar_t c : text)
+    {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+        shown += c >= L' ' && c < 0x7F ? std::string(1, static_cast<char>(c)) : escaped;
+    }
+    return shown;
+}
 
 TEST_F(Win32EditMessages, LinesAreAnsweredAsTheEditControlAnswersThem)
 {
@@ -141,6 +199,111 @@ TEST_F(Win32EditMessages, TheFormattingRectangleAndThePointsOfCharactersAreTheEd
         EXPECT_EQ(Ask(EM_CHARFROMPOS, 0, inside).first, Ask(EM_CHARFROMPOS, 0, inside).second)
             << "character " << index;
     }
+}
+
+// The edit control stops tabs every 32 dialog units of its font, counted from the row's start.
+TEST_F(Win32EditMessages, TabsStopWhereTheEditControlsStop)
+{
+    const std::wstring texts[] = {L"\tx", L"ab\tx", L"\t\tx", L"abcdefghijklmnopqrstuvw\tx",
+                                  L"one\ttwo three\tfour\r\n\tfive"};
+    // The box's own font, and one whose average width and dialog unit part.
+    for (const int height : {0, -16})
+    {
+        const std::optional<FontOfBoth> font =
+            height != 0 ? std::make_optional<FontOfBoth>(*this, height) : std::nullopt;
+        for (const std::wstring& text : texts)
+        {
+            SetBoth(text);
+            const auto [ours, theirs] = PointsOfCharacters(text.size());
+            EXPECT_EQ(ours, theirs) << "font height " << height << ", " << Visible(text);
+        }
+    }
+}
+
+// Only LF ends a line in the edit control, alone or after CR; CR CR LF is one line break. A
+// CR alone and the other characters that end lines elsewhere stand in the row, where the
+// characters stand as there too; but a row holding a separator the font lacks the edit control
+// shapes in another font, its letters a pixel narrower, which ours does not follow.
+TEST_F(Win32EditMessages, RowsEndAtTheEditControlsLineBreaks)
+{
+    const std::pair<std::wstring, bool> breaks[] = {
+        {L"\r", true},       {L"\n", true},   {L"\r\n", true},    {L"\r\r\n", true},
+        {L"\r\r\r\n", true}, {L"\n\r", true}, {L"\r\n\r", true},  {L"\v", true},
+        {L"\f", true},       {L"\x85", true}, {L"\x2028", false}, {L"\x2029", false}};
+    for (const auto& [lineBreak, samePlaces] : breaks)
+    {
+        const std::wstring text = L"ab" + lineBreak + L"cd";
+        SetBoth(text);
+        const auto [lines, editLines] = Ask(EM_GETLINECOUNT);
+        EXPECT_EQ(lines, editLines) << Visible(text);
+        for (int line = 0; line < editLines; ++line)
+        {
+            const auto [start, editStart] = Ask(EM_LINEINDEX, static_cast<WPARAM>(line));
+            EXPECT_EQ(start, editStart) << Visible(text) << ", line " << line;
+            EXPECT_EQ(Ask(EM_LINELENGTH, editStart).first, Ask(EM_LINELENGTH, editStart).second)
+                << Visible(text) << ", line " << line;
+        }
+        const auto [ours, theirs] = PointsOfCharacters(text.size());
+        if (samePlaces)
+        {
+            EXPECT_EQ(ours, theirs) << Visible(text);
+        }
+    }
+}
+
+// A row of words whose last word ends at the edge, its space after it past the edge: the edit
+// control carries that word to the next row, where End leaves the caret in sight.
+TEST_F(Win32EditMessages, AWordWhoseSpaceDoesNotFitGoesToTheNextRow)
+{
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const auto width = [dc](const std::wstring& text)
+    {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    };
+    // Wide words, then letters, the widest that still fit, until none does.
+    std::wstring row;
+    while (width(row + L"mmmmm  ") < format.right - format.left)
+        row += L"mmmmm ";
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (const wchar_t letter : {L'm', L'w', L'a', L's', L'r', L'i'})
+            if (width(row + letter) <= format.right - format.left)
+            {
+                row += letter;
+                grown = true;
+                break;
+            }
+    }
+    const bool spacePastEdge = width(row + L' ') > format.right - format.left;
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    ASSERT_TRUE(spacePastEdge);
+
+    const std::wstring text = row + L" next words";
+    SetBoth(text);
+    const auto [lines, editLines] = Ask(EM_GETLINECOUNT);
+    EXPECT_EQ(lines, editLines);
+    EXPECT_EQ(Ask(EM_LINEINDEX, 1).first, Ask(EM_LINEINDEX, 1).second);
+    const auto [ours, theirs] = PointsOfCharacters(text.size());
+    EXPECT_EQ(ours, theirs);
+
+    const auto caretAfterEnd = [](HWND box)
+    {
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 1, 1);
+        SendMessageW(box, WM_KEYDOWN, VK_END, 1);
+        POINT caret{};
+        GetCaretPos(&caret);
+        return std::make_pair(caret.x, caret.y);
+    };
+    EXPECT_EQ(caretAfterEnd(Ours()), caretAfterEnd(edit));
 }
 
 // Page Down moves the caret as many lines as are in sight.
