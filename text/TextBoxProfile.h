@@ -149,6 +149,9 @@ struct TextBoxProfile
     bool shiftClickKeepsSelection;
     // A click below the last row goes to the end of the text, not to that row.
     bool clickBelowTextGoesToEnd;
+    // A selected line break shows as its row selected up to the right edge; otherwise only the
+    // selected characters show.
+    bool selectedLineBreakFillsRow;
 };
 
 // GtkTextView's keys and ways.

@@ -138,6 +138,7 @@ const TextBoxProfile& GtkTextViewProfile()
         .wrappedRowEndsBeforeLastCharacter = true,
         .shiftClickKeepsSelection = true,
         .clickBelowTextGoesToEnd = true,
+        .selectedLineBreakFillsRow = true,
     };
     return profile;
 }
@@ -168,6 +169,7 @@ const TextBoxProfile& EditControlProfile()
         .wrappedRowEndsBeforeLastCharacter = false,
         .shiftClickKeepsSelection = false,
         .clickBelowTextGoesToEnd = false,
+        .selectedLineBreakFillsRow = false,
     };
     return profile;
 }

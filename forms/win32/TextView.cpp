@@ -379,10 +379,11 @@ void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
     const bool showSelection = !selection_.Empty() && (focused || !hideSelection) && !composing;
     const std::size_t start = std::max(selection_.Start(), bounds.start);
     const std::size_t end = std::min(selection_.End(), bounds.end);
-    // The line break after the row, selected, shows as the rest of the row highlighted.
-    const bool breakSelected = showSelection && selection_.End() > bounds.end &&
-                               selection_.Start() <= bounds.end && !layout_.IsWrapped(row) &&
-                               row + 1 < layout_.RowCount();
+    // The line break after the row, selected, shows as the rest of the row highlighted where
+    // the platform's box shows it so.
+    const bool breakSelected = showSelection && box_.Profile().selectedLineBreakFillsRow &&
+                               selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
+                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
     RECT client;
     GetClientRect(window_, &client);
     if (!composing && ShapedRow::Needed(text))

@@ -306,6 +306,43 @@ TEST_F(Win32EditMessages, AWordWhoseSpaceDoesNotFitGoesToTheNextRow)
     EXPECT_EQ(caretAfterEnd(Ours()), caretAfterEnd(edit));
 }
 
+// A selected line break shows as the edit control shows it: its row highlighted as far as the
+// text goes, and no further.
+TEST_F(Win32EditMessages, ASelectedLineBreakIsHighlightedAsInTheEditControl)
+{
+    SetBoth(L"ab\r\ncd");
+    Ask(EM_SETSEL, 1, 5);
+    // Whether each pixel along the middle of the first row, from the first character to the
+    // right edge, has the selection's colour.
+    const auto highlighted = [](HWND box)
+    {
+        SetFocus(box);
+        UpdateWindow(box);
+        const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+        const int rowHeight = HIWORD(SendMessageW(box, EM_POSFROMCHAR, 4, 0)) - HIWORD(first);
+        RECT client;
+        GetClientRect(box, &client);
+        const HDC dc = GetDC(box);
+        std::vector<bool> pixels;
+        for (int x = LOWORD(first); x < client.right; ++x)
+            pixels.push_back(GetPixel(dc, x, HIWORD(first) + rowHeight / 2) ==
+                             GetSysColor(COLOR_HIGHLIGHT));
+        ReleaseDC(box, dc);
+        return pixels;
+    };
+    const std::vector<bool> ours = highlighted(Ours());
+    const std::vector<bool> theirs = highlighted(edit);
+    ASSERT_EQ(ours.size(), theirs.size());
+    // The selected character in both, and nothing right of the text in either.
+    const auto x = [this](int index) { return LOWORD(Ask(EM_POSFROMCHAR, index).second); };
+    const auto selected = static_cast<std::ptrdiff_t>(x(1) - x(0));
+    const auto textEnd = static_cast<std::size_t>(x(2) - x(0));
+    for (const std::vector<bool>* pixels : {&ours, &theirs})
+        EXPECT_GT(std::count(pixels->begin() + selected, pixels->begin() + textEnd, true), 0);
+    EXPECT_EQ(std::vector<bool>(ours.begin() + textEnd + 1, ours.end()),
+              std::vector<bool>(theirs.begin() + textEnd + 1, theirs.end()));
+}
+
 // Page Down moves the caret as many lines as are in sight.
 TEST_F(Win32EditMessages, PageDownMovesAPageOfLines)
 {
