@@ -17,6 +17,9 @@ TextView::TextView(HWND window)
           [this](std::u32string_view codePoints) { return MeasureMany(codePoints); }),
       theme_(OpenThemeData(window, L"Edit"))
 {
+    // The edit control's limit until a program sets one, as Wine's answers it (Windows
+    // documents 32,767).
+    box_.SetLimit(30'000);
 }
 
 TextView::~TextView()

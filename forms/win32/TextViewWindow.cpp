@@ -7,6 +7,7 @@
 #include "forms/Forms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <windowsx.h>
@@ -129,8 +130,8 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const std::size_t start = selection_.Start();
-        box_.EditAsTool(start, selection_.End() - start, inserted);
-        selection_.Select(start + inserted.size(), start + inserted.size());
+        const std::size_t end = start + box_.EditAsTool(start, selection_.End() - start, inserted);
+        selection_.Select(end, end);
         SelectionChanged();
         return 0;
     }
@@ -194,10 +195,11 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case EM_SETLIMITTEXT:
+        // As the edit control keeps it, in 32 bits: 0 lifts it as far as they go.
+        box_.SetLimit(static_cast<UINT>(wParam) != 0 ? static_cast<UINT>(wParam) : UINT_MAX);
         return 0;
     case EM_GETLIMITTEXT:
-        // It holds any length.
-        return 0x7FFFFFFE;
+        return static_cast<LRESULT>(box_.Limit());
     case WM_SETFONT:
         FontChanged(reinterpret_cast<HFONT>(wParam));
         if (LOWORD(lParam) != 0)

@@ -3,15 +3,19 @@
 // the answers are the same.
 
 #include "MemoNative.h"
+#include "TextView.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
+#include "conversion/HexEscape.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <oleacc.h>
 #include <optional>
+#include <ostream>
 #include <servprov.h>
 #include <string>
 #include <type_traits>
@@ -341,6 +345,174 @@ TEST_F(Win32EditMessages, ASelectedLineBreakIsHighlightedAsInTheEditControl)
         EXPECT_GT(std::count(pixels->begin() + selected, pixels->begin() + textEnd, true), 0);
     EXPECT_EQ(std::vector<bool>(ours.begin() + textEnd + 1, ours.end()),
               std::vector<bool>(theirs.begin() + textEnd + 1, theirs.end()));
+}
+
+// Two fresh boxes, ours and the edit control, in a window that counts what each tells it.
+class NotifyingBoxes
+{
+public:
+    explicit NotifyingBoxes(HFONT font)
+    {
+        static const ATOM counting = []
+        {
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = Counted;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"KelvornNotificationCounter";
+            return RegisterClassExW(&windowClass);
+        }();
+        parent_ = CreateWindowExW(0, MAKEINTATOM(counting), L"", WS_POPUP, 0, 0, 400, 200, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
+        for (const wchar_t* windowClass : {TextView::ClassName(), L"EDIT"})
+        {
+            boxes_.push_back(CreateWindowExW(WS_EX_CLIENTEDGE, windowClass, L"", style, 0, 0, 300,
+                                             100, parent_, nullptr, GetModuleHandleW(nullptr),
+                                             nullptr));
+            SendMessageW(boxes_.back(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+    ~NotifyingBoxes()
+    {
+        DestroyWindow(parent_);
+        FullLimits().clear();
+    }
+    NotifyingBoxes(const NotifyingBoxes&) = delete;
+    NotifyingBoxes& operator=(const NotifyingBoxes&) = delete;
+
+    HWND Ours() const { return boxes_[0]; }
+    HWND Theirs() const { return boxes_[1]; }
+    // How often the box has told of edits its limit cut or refused.
+    static int& FullLimit(HWND box) { return FullLimits()[box]; }
+
+private:
+    static std::map<HWND, int>& FullLimits()
+    {
+        static std::map<HWND, int> counts;
+        return counts;
+    }
+    static LRESULT CALLBACK Counted(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_MAXTEXT)
+            ++FullLimit(reinterpret_cast<HWND>(lParam));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND parent_ = nullptr;
+    std::vector<HWND> boxes_;
+};
+
+// A box's text and selection after an edit, and how often it told of its limit.
+struct LimitedEdit
+{
+    std::wstring text;
+    DWORD start = 0;
+    DWORD end = 0;
+    int limitReached = 0;
+
+    bool operator==(const LimitedEdit&) const = default;
+};
+
+void PrintTo(const LimitedEdit& edit, std::ostream* out)
+{
+    *out << "\"" << Visible(edit.text) << "\" " << edit.start << "-" << edit.end << ", told "
+         << edit.limitReached;
+}
+
+// The limit is the edit control's before any is set and after each request; typing, pastes and
+// replacements past it are cut to fit, and the parent is told, as by the edit control. Setting
+// the text is not limited.
+TEST_F(Win32EditMessages, TheTextLimitCutsEditsAsTheEditControlCutsThem)
+{
+    const NotifyingBoxes boxes(reinterpret_cast<HFONT>(SendMessageW(Ours(), WM_GETFONT, 0, 0)));
+    const auto askBoth = [&](UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return std::make_pair(SendMessageW(boxes.Ours(), message, wParam, lParam),
+                              SendMessageW(boxes.Theirs(), message, wParam, lParam));
+    };
+    const auto [limit, editLimit] = askBoth(EM_GETLIMITTEXT);
+    EXPECT_EQ(limit, editLimit) << "before any is set";
+    for (const WPARAM asked :
+         {WPARAM{0}, WPARAM{10}, static_cast<WPARAM>(-1), WPARAM{0x80000000u}, WPARAM{0x7FFFFFFE}})
+    {
+        askBoth(EM_SETLIMITTEXT, asked);
+        const auto [now, editNow] = askBoth(EM_GETLIMITTEXT);
+        EXPECT_EQ(now, editNow) << "after a limit of " << asked;
+    }
+
+    enum class Way
+    {
+        ReplaceSelection,
+        ReplaceSelectionForGood,
+        Paste,
+        Typing,
+        SetText,
+    };
+    struct Case
+    {
+        const wchar_t* text;
+        int start;
+        int end;
+        const wchar_t* inserted;
+        Way way;
+    };
+    const Case cases[] = {
+        {L"abcdefgh", 8, 8, L"12345", Way::ReplaceSelection},
+        {L"abcdefgh", 8, 8, L"12345", Way::ReplaceSelectionForGood},
+        {L"abcdefgh", 8, 8, L"12345", Way::Paste},
+        {L"abcdefgh", 8, 8, L"12345", Way::Typing},
+        {L"abcdefgh", 8, 8, L"123456789012", Way::SetText},
+        {L"abcdefgh", 2, 6, L"123456", Way::Paste},
+        {L"abcdefghij", 4, 4, L"1", Way::Paste},
+        {L"abcdefghij", 4, 4, L"1", Way::Typing},
+        {L"abcdefghijkl", 2, 5, L"123456", Way::Paste},
+        {L"abcdefghijkl", 2, 5, L"x", Way::Typing},
+        {L"abcdefghijkl", 2, 3, L"123", Way::ReplaceSelection},
+        {L"abcdefgh", 8, 8, L"1\r\n2", Way::Paste},
+    };
+    const auto apply = [](const Case& change, HWND box)
+    {
+        SendMessageW(box, EM_SETLIMITTEXT, 10, 0);
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(change.text));
+        SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(change.start), change.end);
+        NotifyingBoxes::FullLimit(box) = 0;
+        const std::wstring inserted(change.inserted);
+        switch (change.way)
+        {
+        case Way::ReplaceSelection:
+        case Way::ReplaceSelectionForGood:
+            SendMessageW(box, EM_REPLACESEL, change.way == Way::ReplaceSelection,
+                         reinterpret_cast<LPARAM>(inserted.c_str()));
+            break;
+        case Way::Paste:
+            WindowDriver::SetClipboard(
+                TextToUtf8(std::u16string(inserted.begin(), inserted.end())));
+            SendMessageW(box, WM_PASTE, 0, 0);
+            break;
+        case Way::Typing:
+            for (const wchar_t c : inserted)
+                SendMessageW(box, WM_CHAR, c, 1);
+            break;
+        case Way::SetText:
+            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(inserted.c_str()));
+            break;
+        }
+        LimitedEdit result;
+        std::vector<wchar_t> buffer(64, L'\0');
+        GetWindowTextW(box, buffer.data(), static_cast<int>(buffer.size()));
+        result.text = buffer.data();
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&result.start),
+                     reinterpret_cast<LPARAM>(&result.end));
+        result.limitReached = NotifyingBoxes::FullLimit(box);
+        return result;
+    };
+    for (const Case& change : cases)
+    {
+        EXPECT_EQ(apply(change, boxes.Ours()), apply(change, boxes.Theirs()))
+            << Visible(change.text) << " " << change.start << "-" << change.end << " + "
+            << Visible(change.inserted) << " by way " << static_cast<int>(change.way);
+    }
 }
 
 // Page Down moves the caret as many lines as are in sight.
