@@ -4,6 +4,7 @@
 // lines of 80 and as one paragraph. The keystroke adds one character at the end or in the middle.
 
 #include "conversion/HexEscape.h"
+#include "text/TextBoxProfile.h"
 #include "text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
@@ -66,13 +67,13 @@ const std::pair<std::u16string, std::u16string>& Texts(Shape shape, long charact
 void Keystroke(benchmark::State& state, Shape shape, bool atEnd, bool afresh)
 {
     const auto& [before, after] = Texts(shape, state.range(0), atEnd);
-    TextLayout layout(ProportionalAdvance);
+    TextLayout layout(GtkTextViewProfile().layout, ProportionalAdvance);
     layout.SetWidth(BoxWidth);
     for (auto _ : state)
     {
         state.PauseTiming();
         if (afresh)
-            layout = TextLayout(ProportionalAdvance);
+            layout = TextLayout(GtkTextViewProfile().layout, ProportionalAdvance);
         else
             layout.SetText(before);
         layout.SetWidth(BoxWidth);

@@ -1,6 +1,6 @@
 #include "TextBox.h"
 
-#include "CharacterClasses.h"
+#include "Surrogates.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ CaretKey CaretKeyOf(BoxKey key)
 TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxHost& host,
                  GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
     : profile_(profile), words_(words), host_(host),
-      layout_(std::move(measure), std::move(measureMany)),
+      layout_(profile.layout, std::move(measure), std::move(measureMany)),
       selection_(words, profile.steps, profile.wordsWithinRows), history_(profile.undo),
       editing_(
           layout_, selection_, history_,
@@ -306,9 +306,24 @@ void TextBox::Restore(const EditGroup& edits)
     host_.Edited();
 }
 
+// Cut by code units, as the edit control cuts (a CR LF may lose its LF), but never inside a
+// surrogate pair.
+std::u16string_view TextBox::WithinLimit(std::size_t start, std::size_t removed,
+                                         std::u16string_view inserted)
+{
+    start = std::min(start, Text().size());
+    const std::size_t kept = Text().size() - std::min(removed, Text().size() - start);
+    const std::size_t room = limit_ > kept ? limit_ - kept : 0;
+    if (inserted.size() <= room)
+        return inserted;
+    host_.LimitReached();
+    const std::size_t fits = room > 0 && IsHighSurrogate(inserted[room - 1]) ? room - 1 : room;
+    return inserted.substr(0, fits);
+}
+
 void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
-    if (editing_.Replace(start, removed, inserted))
+    if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted)))
         host_.Edited();
 }
 
@@ -317,15 +332,18 @@ void TextBox::ReplaceSelection(std::u16string_view inserted)
     Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
 }
 
-void TextBox::EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted)
+std::size_t TextBox::EditAsTool(std::size_t start, std::size_t removed,
+                                std::u16string_view inserted)
 {
     start = std::min(start, Text().size());
     removed = std::min(removed, Text().size() - start);
+    inserted = WithinLimit(start, removed, inserted);
     if (removed == 0 && inserted.empty())
-        return;
+        return 0;
     editing_.Apply(start, removed, inserted);
     history_.Clear();
     host_.Edited();
+    return inserted.size();
 }
 
 void TextBox::Reset()

@@ -13,6 +13,7 @@
 #include "WordRule.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     };
     virtual VisualStep StepVisually(TextPosition caret, bool right) const = 0;
     virtual bool RunsRightToLeft(std::size_t row) const = 0;
+    // An edit was cut short or refused at the box's limit; only a box given one hears of it.
+    virtual void LimitReached() {}
 
 protected:
     ~TextBoxHost() = default;
@@ -102,6 +105,10 @@ public:
     // Whether the Enter and Tab keys type into the box rather than go to the window.
     void SetWantReturns(bool want) { wantReturns_ = want; }
     void SetWantTabs(bool want) { wantTabs_ = want; }
+    // The most code units that edits may leave in the box: what would pass it is cut to fit,
+    // as the edit control cuts it. A new text set by the program is not limited.
+    void SetLimit(std::size_t limit) { limit_ = limit; }
+    std::size_t Limit() const { return limit_; }
 
     // A key with its modifiers; false when the box does not take it.
     bool KeyPressed(BoxKey key, unsigned modifiers);
@@ -130,8 +137,8 @@ public:
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void ReplaceSelection(std::u16string_view inserted);
     // An edit that is not the user's, by a program or an assistive tool: it cannot be undone
-    // and ends the undo history.
-    void EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // and ends the undo history. Answers how many units went in.
+    std::size_t EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // A new text set by the program: the caret at the start, nothing selected, no history.
     void Reset();
 
@@ -156,6 +163,9 @@ private:
     std::pair<std::size_t, std::size_t> UnitAt(const PointerPlace& place) const;
     TextPosition ClickPlace(const PointerPlace& place) const;
     void Moved(TextBoxHost::View view = TextBoxHost::View::ShowCaret);
+    // What of inserted fits in place of removed units at start.
+    std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
+                                    std::u16string_view inserted);
 
     const TextBoxProfile& profile_;
     const WordRule& words_;
@@ -167,6 +177,7 @@ private:
     bool editable_ = false;
     bool wantReturns_ = true;
     bool wantTabs_ = false;
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
 
     DragUnit dragUnit_ = DragUnit::Characters;
     bool dragging_ = false;

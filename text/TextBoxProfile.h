@@ -4,6 +4,7 @@
 // it follows. The rules themselves are written once, in TextBox; a profile only chooses.
 
 #include "EditHistory.h"
+#include "LayoutRules.h"
 #include "TextSelection.h"
 
 #include <cstdint>
@@ -115,6 +116,7 @@ struct TextBoxProfile
     std::span<const KeyBinding> keys;
     std::span<const CharacterBinding> characters;
     std::span<const MenuEntry> menu;
+    LayoutRules layout;
     CaretSteps steps;
     // Ctrl+Left and Ctrl+Right stop at every row's ends.
     bool wordsWithinRows;
@@ -147,6 +149,9 @@ struct TextBoxProfile
     bool shiftClickKeepsSelection;
     // A click below the last row goes to the end of the text, not to that row.
     bool clickBelowTextGoesToEnd;
+    // A selected line break shows as its row selected up to the right edge; otherwise only the
+    // selected characters show.
+    bool selectedLineBreakFillsRow;
 };
 
 // GtkTextView's keys and ways.

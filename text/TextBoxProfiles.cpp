@@ -118,6 +118,11 @@ const TextBoxProfile& GtkTextViewProfile()
         .keys = GtkKeys,
         .characters = {},
         .menu = GtkMenu,
+        .layout = {.lineBreaks = {.bareCarriageReturn = true,
+                                  .separators = true,
+                                  .doubledCarriageReturn = false},
+                   .tabStops = {.unit = TabStops::Unit::Space, .count = 8},
+                   .spacesHangPastWidth = false},
         .steps = CaretSteps::Characters,
         .wordsWithinRows = false,
         .undo = UndoModel::Actions,
@@ -133,6 +138,7 @@ const TextBoxProfile& GtkTextViewProfile()
         .wrappedRowEndsBeforeLastCharacter = true,
         .shiftClickKeepsSelection = true,
         .clickBelowTextGoesToEnd = true,
+        .selectedLineBreakFillsRow = true,
     };
     return profile;
 }
@@ -143,6 +149,11 @@ const TextBoxProfile& EditControlProfile()
         .keys = EditControlKeys,
         .characters = EditControlCharacters,
         .menu = EditControlMenu,
+        .layout = {.lineBreaks = {.bareCarriageReturn = false,
+                                  .separators = false,
+                                  .doubledCarriageReturn = true},
+                   .tabStops = {.unit = TabStops::Unit::DialogUnit, .count = 32},
+                   .spacesHangPastWidth = false},
         .steps = CaretSteps::CodePoints,
         .wordsWithinRows = true,
         .undo = UndoModel::LastRun,
@@ -158,6 +169,7 @@ const TextBoxProfile& EditControlProfile()
         .wrappedRowEndsBeforeLastCharacter = false,
         .shiftClickKeepsSelection = false,
         .clickBelowTextGoesToEnd = false,
+        .selectedLineBreakFillsRow = false,
     };
     return profile;
 }

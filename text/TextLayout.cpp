@@ -13,11 +13,6 @@ namespace
 
 constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
 
-std::size_t LineBreakLength(std::u16string_view text, std::size_t index)
-{
-    return text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n' ? 2 : 1;
-}
-
 // Compared a block at a time, at the speed of memory: a keystroke compares every unit of
 // megabytes of escapes.
 constexpr std::size_t CompareBlock = 4096;
@@ -68,6 +63,15 @@ std::optional<TextChange> Difference(std::u16string_view before, std::u16string_
     return change;
 }
 
+// The average width of the Latin letters, rounded, as dialog templates take it for their unit.
+int AverageLetterWidth(GlyphAdvances& advances)
+{
+    int letters = 0;
+    for (char32_t c = U'A'; c <= U'Z'; ++c)
+        letters += advances.Of(c) + advances.Of(c - U'A' + U'a');
+    return (letters / 26 + 1) / 2;
+}
+
 } // namespace
 
 GlyphAdvances::GlyphAdvances(Measure measure, MeasureMany measureMany)
@@ -87,6 +91,9 @@ void GlyphAdvances::Learn(std::u16string_view text)
         char32_t codePoint = text[index];
         // Printable ASCII, once measured, at a glance: a paste of escapes is nothing else.
         if (codePoint < printable_.size() && printable_[codePoint] >= 0)
+            continue;
+        // A tab's advance is the layout's, from its tab stops.
+        if (codePoint == U'\t')
             continue;
         if (PairAt(text, index))
         {
@@ -155,8 +162,9 @@ int GlyphAdvances::OfSlow(char32_t codePoint)
     return advance;
 }
 
-TextLayout::TextLayout(GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
-    : advances_(std::move(measure), std::move(measureMany))
+TextLayout::TextLayout(const LayoutRules& rules, GlyphAdvances::Measure measure,
+                       GlyphAdvances::MeasureMany measureMany)
+    : rules_(rules), advances_(std::move(measure), std::move(measureMany))
 {
     rows_ = Wrapped();
 }
@@ -316,6 +324,7 @@ std::size_t TextLayout::UnitsOfCharacters(std::size_t count) const
 void TextLayout::ClearAdvances()
 {
     advances_.Clear();
+    tabStop_ = 0;
     rows_ = Wrapped();
 }
 
@@ -324,20 +333,29 @@ bool TextLayout::IsWrapped(std::size_t row) const
     return row + 1 < rows_.size() && rows_[row + 1].start == rows_[row].end;
 }
 
+// Measured once for a font, when a tab is first met.
+int TextLayout::TabStop() const
+{
+    if (tabStop_ == 0)
+    {
+        const TabStops& stops = rules_.tabStops;
+        const int fourUnits = stops.unit == TabStops::Unit::Space ? 4 * advances_.Of(U' ')
+                                                                  : AverageLetterWidth(advances_);
+        tabStop_ = std::max(1, stops.count * fourUnits / 4);
+    }
+    return tabStop_;
+}
+
 // The advance of the character at index, which starts x into its row; length receives its
-// length in code units. A tab reaches the next tab stop, whose distance the backend gives as
-// the tab's advance.
+// length in code units. A tab reaches the next tab stop.
 int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 {
     const char16_t c = text_[index];
     length = 1;
+    if (c == u'\t')
+        return TabStop() - x % TabStop();
     if (c < 0x80)
-    {
-        const int advance = advances_.Of(c);
-        if (c == u'\t' && advance > 0)
-            return advance - x % advance;
-        return advance;
-    }
+        return advances_.Of(c);
     if (PairAt(text_, index))
     {
         length = 2;
@@ -349,8 +367,10 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 // Greedy: a row takes characters while they fit, then ends after its last space or before its
 // last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
 // breaks only between two, each \xHH whole on its row), or, where it has neither, before the
-// character that does not fit. Every row holds at least one character,
-// and a row never ends before a character of no width, which belongs to the one before it.
+// character that does not fit. Spaces hang past the width where the rules say so; otherwise a
+// space must fit as any character, and the word before one that does not goes to the next row.
+// Every row holds at least one character, and a row never ends before a character of no width,
+// which belongs to the one before it.
 // Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
 template <typename Resume>
 bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const
@@ -364,6 +384,10 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         return false;
     }
     const std::array<int, 128>& printable = advances_.Printable();
+    // Copied, so that the loop keeps them at hand while it appends rows.
+    const LineBreaks lineBreaks = rules_.lineBreaks;
+    const bool spacesHang = rules_.spacesHangPastWidth;
+    const std::u16string_view text = text_;
     std::size_t rowStart = from;
     // The row's last place to end, after a space or before a backslash.
     std::size_t lastBreak = NoBreak;
@@ -386,10 +410,10 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         if (index == size)
             break;
         const char16_t c = units[index];
-        if (IsLineBreak(c))
+        if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
         {
             rows.push_back({rowStart, index});
-            index += LineBreakLength(text_, index);
+            index += lineBreak;
             rowStart = index;
             lastBreak = NoBreak;
             x = 0;
@@ -399,7 +423,8 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         }
         std::size_t length = 1;
         const int advance = AdvanceAt(index, x, length);
-        if (IsSpace(c))
+        const bool space = IsSpace(c);
+        if (space && spacesHang)
         {
             x += advance;
             index += length;
@@ -423,6 +448,8 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
             lastBreak = index;
         x += advance;
         index += length;
+        if (space)
+            lastBreak = index;
     }
     rows.push_back({rowStart, size});
     return false;
@@ -507,12 +534,12 @@ std::size_t TextLayout::NextBoundary(std::size_t index) const
     const std::size_t size = text_.size();
     if (index >= size)
         return size;
-    if (IsLineBreak(text_[index]))
-        return index + LineBreakLength(text_, index);
+    if (const std::size_t lineBreak = LineBreakAt(index))
+        return index + lineBreak;
     std::size_t length = 1;
     AdvanceAt(index, 0, length);
     index += length;
-    while (index < size && !IsLineBreak(text_[index]) && AdvanceAt(index, 0, length) == 0)
+    while (index < size && LineBreakAt(index) == 0 && AdvanceAt(index, 0, length) == 0)
         index += length;
     return index;
 }

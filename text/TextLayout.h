@@ -4,6 +4,8 @@
 // text and points in the box. Portable: a backend supplies the width of each character and
 // draws the rows.
 
+#include "LayoutRules.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -97,8 +99,8 @@ struct TextRow
 class TextLayout
 {
 public:
-    explicit TextLayout(GlyphAdvances::Measure measure,
-                        GlyphAdvances::MeasureMany measureMany = {});
+    TextLayout(const LayoutRules& rules, GlyphAdvances::Measure measure,
+               GlyphAdvances::MeasureMany measureMany = {});
 
     const std::u16string& Text() const { return text_; }
     // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows
@@ -113,7 +115,16 @@ public:
     // Wraps again with new advances, after a change of font.
     void ClearAdvances();
 
-    int AdvanceOf(char32_t codePoint) const { return advances_.Of(codePoint); }
+    // A tab's is the distance between two tab stops.
+    int AdvanceOf(char32_t codePoint) const
+    {
+        return codePoint == U'\t' ? TabStop() : advances_.Of(codePoint);
+    }
+    // The length of the line break that starts at index, 0 where none does.
+    std::size_t LineBreakAt(std::size_t index) const
+    {
+        return rules_.lineBreaks.LengthAt(text_, index);
+    }
 
     std::size_t RowCount() const { return rows_.size(); }
     const TextRow& Row(std::size_t row) const { return rows_[row]; }
@@ -147,11 +158,15 @@ private:
     void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
+    int TabStop() const;
 
+    LayoutRules rules_;
     std::u16string text_;
     // Filled as characters are first met, by queries as much as by wrapping.
     mutable GlyphAdvances advances_;
     int width_ = 0;
     std::vector<TextRow> rows_;
     std::size_t surrogatePairs_ = 0;
+    // Measured when a tab is first met, from the advances.
+    mutable int tabStop_ = 0;
 };

@@ -1,71 +1,8 @@
 #include "TextSelection.h"
 
-#include "CharacterClasses.h"
 #include "Surrogates.h"
 
 #include <algorithm>
-
-namespace
-{
-
-class BlankSeparated final : public WordRule
-{
-public:
-    std::size_t PreviousStop(std::u16string_view text, std::size_t index) const override
-    {
-        while (index > 0 && IsBlank(text[index - 1]))
-            --index;
-        while (index > 0 && !IsBlank(text[index - 1]))
-            --index;
-        return index;
-    }
-
-    std::size_t NextStop(std::u16string_view text, std::size_t index) const override
-    {
-        while (index < text.size() && !IsBlank(text[index]))
-            ++index;
-        while (index < text.size() && IsBlank(text[index]))
-            ++index;
-        return index;
-    }
-
-    // As the edit control's double click, from the caret place nearest the pointer, within its
-    // line: from the start of the word before that place to the start of the next word, so
-    // that a word takes the spaces after it along. On an empty line, back to the last word
-    // before it.
-    std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
-                                               std::size_t index) const override
-    {
-        index = std::min(index, text.size());
-        std::size_t lineStart = index;
-        while (lineStart > 0 && !IsLineBreak(text[lineStart - 1]))
-            --lineStart;
-        std::size_t lineEnd = index;
-        while (lineEnd < text.size() && !IsLineBreak(text[lineEnd]))
-            ++lineEnd;
-        if (lineStart == lineEnd)
-            return {PreviousStop(text, index), index};
-        std::size_t start = index;
-        while (start > lineStart && IsSpace(text[start - 1]))
-            --start;
-        while (start > lineStart && !IsSpace(text[start - 1]))
-            --start;
-        std::size_t end = index;
-        while (end < lineEnd && !IsSpace(text[end]))
-            ++end;
-        while (end < lineEnd && IsSpace(text[end]))
-            ++end;
-        return {start, end};
-    }
-};
-
-} // namespace
-
-const WordRule& BlankSeparatedWords()
-{
-    static const BlankSeparated rule;
-    return rule;
-}
 
 void TextSelection::Press(const TextLayout& layout, CaretKey key, bool shift, bool control,
                           long pageRows)
@@ -222,7 +159,7 @@ void TextSelection::Follow(const TextChange& change)
 std::size_t TextSelection::NextStep(const TextLayout& layout, std::size_t index) const
 {
     const std::u16string& text = layout.Text();
-    if (steps_ == CaretSteps::Characters || index >= text.size() || text[index] == u'\r')
+    if (steps_ == CaretSteps::Characters || index >= text.size() || layout.LineBreakAt(index) > 0)
         return layout.NextBoundary(index);
     return index + (PairAt(text, index) ? 2 : 1);
 }

@@ -29,8 +29,6 @@ TextView::~TextView()
 
 int TextView::Measure(char32_t codePoint) const
 {
-    if (codePoint == U'\t')
-        return 8 * Measure(U' ');
     if (g_unichar_iszerowidth(codePoint))
         return 0;
     const std::string utf8 = DisplayUtf8(std::u32string_view(&codePoint, 1));
@@ -54,8 +52,8 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
     for (std::size_t index = 0; index < codePoints.size(); ++index)
     {
         const char32_t codePoint = codePoints[index];
-        if (codePoint == U'\t' || g_unichar_iszerowidth(codePoint) ||
-            g_unichar_iscntrl(codePoint) || g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
+        if (g_unichar_iszerowidth(codePoint) || g_unichar_iscntrl(codePoint) ||
+            g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
             g_unichar_type(codePoint) == G_UNICODE_PARAGRAPH_SEPARATOR)
         {
             advances[index] = Measure(codePoint);

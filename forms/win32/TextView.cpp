@@ -18,6 +18,9 @@ TextView::TextView(HWND window)
           [this](std::u32string_view codePoints) { return MeasureMany(codePoints); }),
       theme_(OpenThemeData(window, L"Edit"))
 {
+    // The edit control's limit until a program sets one, as Wine's answers it (Windows
+    // documents 32,767).
+    box_.SetLimit(30'000);
 }
 
 TextView::~TextView()
@@ -58,7 +61,7 @@ private:
 
 // All in one call: GDI sets characters side by side, without kerning, so that the extent up
 // to each is the sum of the advances before it. A paste of 20,000 different ideographs is
-// measured once instead of 20,000 times. A tab is eight spaces wide.
+// measured once instead of 20,000 times.
 std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
 {
     std::wstring units;
@@ -73,7 +76,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
             units += static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
         }
         else
-            units += static_cast<wchar_t>(codePoint == U'\t' ? U' ' : codePoint);
+            units += static_cast<wchar_t>(codePoint);
         ends.push_back(units.size());
     }
     std::vector<int> extents(units.size());
@@ -83,11 +86,7 @@ std::vector<int> TextView::MeasureMany(std::u32string_view codePoints) const
                           extents.data(), &size);
     std::vector<int> advances(codePoints.size());
     for (std::size_t i = 0; i < codePoints.size(); ++i)
-    {
         advances[i] = extents[ends[i] - 1] - (i > 0 ? extents[ends[i - 1] - 1] : 0);
-        if (codePoints[i] == U'\t')
-            advances[i] *= 8;
-    }
     return advances;
 }
 
@@ -387,10 +386,11 @@ void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
     const bool showSelection = !selection_.Empty() && (focused || !hideSelection) && !composing;
     const std::size_t start = std::max(selection_.Start(), bounds.start);
     const std::size_t end = std::min(selection_.End(), bounds.end);
-    // The line break after the row, selected, shows as the rest of the row highlighted.
-    const bool breakSelected = showSelection && selection_.End() > bounds.end &&
-                               selection_.Start() <= bounds.end && !layout_.IsWrapped(row) &&
-                               row + 1 < layout_.RowCount();
+    // The line break after the row, selected, shows as the rest of the row highlighted where
+    // the platform's box shows it so.
+    const bool breakSelected = showSelection && box_.Profile().selectedLineBreakFillsRow &&
+                               selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
+                               !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
     RECT client;
     GetClientRect(window_, &client);
     if (!composing && ShapedRow::Needed(text))

@@ -52,6 +52,7 @@ public:
     bool ScrollPage(bool) override { return false; }
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
+    void LimitReached() override;
 
     // What automation tools ask of the rows in sight (TextViewGeometry.cpp).
     const TextLayout& Layout() const { return layout_; }

@@ -25,6 +25,12 @@ void TextView::TellOfChange()
                  reinterpret_cast<LPARAM>(window_));
 }
 
+void TextView::LimitReached()
+{
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_MAXTEXT),
+                 reinterpret_cast<LPARAM>(window_));
+}
+
 void TextView::PutOnClipboard(std::u16string_view text) const
 {
     Clipboard::Put(window_, std::u16string(text));

@@ -7,6 +7,7 @@
 #include "forms/Forms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <windowsx.h>
@@ -129,8 +130,8 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const std::size_t start = selection_.Start();
-        box_.EditAsTool(start, selection_.End() - start, inserted);
-        selection_.Select(start + inserted.size(), start + inserted.size());
+        const std::size_t end = start + box_.EditAsTool(start, selection_.End() - start, inserted);
+        selection_.Select(end, end);
         SelectionChanged();
         return 0;
     }
@@ -169,12 +170,14 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_POSFROMCHAR:
     {
         // As the edit control: the character's top left in client coordinates, -1 past the
-        // last character.
+        // last character, and the row's left for the units of a line break after its first.
         if (wParam >= Text().size())
             return -1;
         const TextPosition position{static_cast<std::size_t>(wParam)};
-        const long row = static_cast<long>(layout_.RowOf(position)) - static_cast<long>(topRow_);
-        return MAKELRESULT(static_cast<short>(XOf(position) + inset_.left),
+        const std::size_t shown = layout_.RowOf(position);
+        const int x = position.index > layout_.Row(shown).end ? 0 : XOf(position);
+        const long row = static_cast<long>(shown) - static_cast<long>(topRow_);
+        return MAKELRESULT(static_cast<short>(x + inset_.left),
                            static_cast<short>(inset_.top + row * rowHeight_));
     }
     case EM_SCROLLCARET:
@@ -192,10 +195,11 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case EM_SETLIMITTEXT:
+        // As the edit control keeps it, in 32 bits: 0 lifts it as far as they go.
+        box_.SetLimit(static_cast<UINT>(wParam) != 0 ? static_cast<UINT>(wParam) : UINT_MAX);
         return 0;
     case EM_GETLIMITTEXT:
-        // It holds any length.
-        return 0x7FFFFFFE;
+        return static_cast<LRESULT>(box_.Limit());
     case WM_SETFONT:
         FontChanged(reinterpret_cast<HFONT>(wParam));
         if (LOWORD(lParam) != 0)

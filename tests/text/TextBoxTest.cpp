@@ -37,8 +37,10 @@ public:
     }
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
+    void LimitReached() override { ++limitsReached; }
 
     mutable std::u16string clipboard;
+    int limitsReached = 0;
     bool pasteAsked = false;
     long topRow = 0;
     std::size_t rowCount = 0;
@@ -416,6 +418,40 @@ TEST(TextBox, AMiddleClickPasteKeepsTheSelection)
     EXPECT_EQ(box.Controller().Text(), u"xyone two");
     EXPECT_EQ(box.Controller().Selection().Start(), 6u);
     EXPECT_EQ(box.Controller().Selection().End(), 9u);
+}
+
+// Past the limit an edit is cut to fit, never inside a surrogate pair, and the view told; what
+// deletes is never refused, and a tool's edit is limited as the user's.
+TEST(TextBox, CutsEditsToItsLimit)
+{
+    struct LimitCase
+    {
+        Case edit;
+        int told;
+    };
+    const LimitCase cases[] = {
+        {{"typing up to the limit", u"abc", 3, 3, {u'd', u'e', u'f'}, u"abcde", 5, 5}, 1},
+        {{"a paste cut", u"abc", 3, 3, {u"defgh"}, u"abcde", 5, 5}, 1},
+        {{"a paste over a selection", u"abcdef", 1, 3, {u"xyz"}, u"axdef", 2, 2}, 1},
+        {{"a surrogate pair kept whole", u"abcd", 4, 4, {u"\U0001F600"}, u"abcd", 4, 4}, 1},
+        {{"a line break cut after its CR", u"abcd", 4, 4, {u"\r\n"}, u"abcd\r", 5, 5}, 1},
+        {{"a deletion past the limit", u"abcdefg", 7, 7, {u'\b'}, u"abcdef", 6, 6}, 0},
+        {{"an exact fit", u"abc", 3, 3, {u"de"}, u"abcde", 5, 5}, 0},
+    };
+    for (const LimitCase& c : cases)
+    {
+        Box box(EditControlProfile());
+        box.Controller().SetLimit(5);
+        box.Run(c.edit);
+        EXPECT_EQ(box.Controller().Text(), c.edit.textAfter) << c.edit.name;
+        EXPECT_EQ(box.Controller().Selection().Caret().index, c.edit.caretAfter) << c.edit.name;
+        EXPECT_EQ(box.Host().limitsReached, c.told) << c.edit.name;
+    }
+    Box tool(EditControlProfile());
+    tool.Controller().SetLimit(5);
+    tool.Run({"", u"abc", 0, 0, {}, {}, 0, 0});
+    EXPECT_EQ(tool.Controller().EditAsTool(1, 1, u"xyz"), 3u);
+    EXPECT_EQ(tool.Controller().Text(), u"axyzc");
 }
 
 } // namespace

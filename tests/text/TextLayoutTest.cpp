@@ -1,5 +1,6 @@
 #include "text/TextLayout.h"
 
+#include "text/TextBoxProfile.h"
 #include "text/TextSelection.h"
 
 #include <algorithm>
@@ -10,19 +11,21 @@
 namespace
 {
 
-// Latin letters 10 wide, wide characters 20, a combining accent none; tab stops every 40.
+// Latin letters 10 wide, wide characters 20, a combining accent none.
 int TestAdvance(char32_t c)
 {
-    if (c == U'\t')
-        return 40;
     if (c == U'\u0301')
         return 0;
     return c >= 0x1100 ? 20 : 10;
 }
 
-TextLayout LayoutOf(std::u16string text, int width)
+// GTK's line breaks, and tab stops every 40.
+const LayoutRules TestRules{
+    GtkTextViewProfile().layout.lineBreaks, {.unit = TabStops::Unit::Space, .count = 4}, true};
+
+TextLayout LayoutOf(std::u16string text, int width, const LayoutRules& rules = TestRules)
 {
-    TextLayout layout(TestAdvance);
+    TextLayout layout(rules, TestAdvance);
     layout.SetWidth(width);
     layout.SetText(std::move(text));
     return layout;
@@ -77,8 +80,6 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
         {u"ab    cd", 30, u"ab    |cd"},
         {u"abcdefg hi", 50, u"abcde|fg hi"},
         {u"abc\r\ndef\n", 100, u"abc|def|"},
-        {u"a\rb\nc\r\n\r\nd", 100, u"a|b|c||d"},
-        {u"a\u2028b\u2029c\fd\ve\u0085f", 100, u"a|b|c|d|e|f"},
         // A surrogate pair and a base with its accent stay whole.
         {u"x\U0001F600\U0001F600", 30, u"x\U0001F600|\U0001F600"},
         {u"e\u0301e\u0301e\u0301", 15, u"e\u0301|e\u0301|e\u0301"},
@@ -99,6 +100,58 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
     for (const WrapCase& wrap : cases)
         EXPECT_EQ(Rows(LayoutOf(wrap.text, wrap.width)), wrap.rows)
             << "width " << wrap.width << ", " << wrap.text.size() << " code units";
+}
+
+// Each platform's box ends its lines where its own ends them: GTK's view at CR, LF and the
+// separators, CR LF as one; the edit control at LF and CR LF only, and CR CR LF as one. Neither
+// at VT, FF or NEL.
+TEST(TextLayout, EndsLinesWhereThePlatformsBoxEndsThem)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::u16string gtkRows;
+        std::u16string editRows;
+    };
+    const Case cases[] = {
+        {u"abc\r\ndef\n", u"abc|def|", u"abc|def|"},
+        {u"a\rb\nc\r\n\r\nd", u"a|b|c||d", u"a\rb|c||d"},
+        {u"a\r\r\nb\n\rc", u"a||b||c", u"a|b|\rc"},
+        {u"a\r\r\r\nb", u"a|||b", u"a\r|b"},
+        {u"a\u2028b\u2029c\r", u"a|b|c|", u"a\u2028b\u2029c\r"},
+        {u"a\fb\vc\u0085d", u"a\fb\vc\u0085d", u"a\fb\vc\u0085d"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Rows(LayoutOf(c.text, 1000, GtkTextViewProfile().layout)), c.gtkRows)
+            << c.gtkRows.size();
+        const TextLayout edit = LayoutOf(c.text, 1000, EditControlProfile().layout);
+        EXPECT_EQ(Rows(edit), c.editRows) << c.editRows.size();
+        // Each line break is one step, there and back.
+        for (std::size_t row = 0; row + 1 < edit.RowCount(); ++row)
+        {
+            EXPECT_EQ(edit.NextBoundary(edit.Row(row).end), edit.Row(row + 1).start);
+            EXPECT_EQ(edit.PreviousBoundary(edit.Row(row + 1).start), edit.Row(row).end);
+        }
+    }
+}
+
+// GTK's view stops tabs every eight spaces; the edit control every 32 dialog units, eight
+// times the rounded average width of the letters.
+TEST(TextLayout, StopsTabsWhereThePlatformsBoxStopsThem)
+{
+    const auto narrowSpace = [](char32_t c) { return c == U' ' ? 4 : TestAdvance(c); };
+    for (const auto& [rules, stop] :
+         {std::pair{GtkTextViewProfile().layout, 32}, std::pair{EditControlProfile().layout, 80}})
+    {
+        TextLayout layout(rules, narrowSpace);
+        layout.SetWidth(1000);
+        layout.SetText(u"\tx\r\nab\tx\r\n\t\tx");
+        EXPECT_EQ(layout.XOf({1, false}), stop);
+        EXPECT_EQ(layout.XOf({7, false}), stop);
+        EXPECT_EQ(layout.XOf({12, false}), 2 * stop);
+        EXPECT_EQ(layout.AdvanceOf(U'\t'), stop);
+    }
 }
 
 TEST(TextLayout, RewrapsOnlyForANewTextOrWidth)
@@ -124,7 +177,7 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
     for (int round = 0; round < 40; ++round)
     {
         const int width = static_cast<int>(15 + draw(90));
-        TextLayout layout(TestAdvance);
+        TextLayout layout(TestRules, TestAdvance);
         layout.SetWidth(width);
         std::u16string text;
         for (int edit = 0; edit < 60; ++edit)
@@ -196,7 +249,7 @@ TEST(TextLayout, MeasuresEachCodePointOnce)
     {
         measured.clear();
         together.clear();
-        TextLayout layout(one, inOneCall ? GlyphAdvances::MeasureMany(many) : nullptr);
+        TextLayout layout(TestRules, one, inOneCall ? GlyphAdvances::MeasureMany(many) : nullptr);
         layout.SetWidth(40);
         layout.SetText(u"\u4F60\u597D\u4F60 \U0001F600\u4F60\U0001F600");
         layout.Replace(2, 0, u"\u597D\u4E16\u4E16");

@@ -1,5 +1,7 @@
 #include "text/TextUnits.h"
 
+#include "text/TextBoxProfile.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -8,7 +10,7 @@ namespace
 // Every character 10 wide: a box 60 wide holds six.
 TextLayout LayoutOf(std::u16string text)
 {
-    TextLayout layout([](char32_t) { return 10; });
+    TextLayout layout(EditControlProfile().layout, [](char32_t) { return 10; });
     layout.SetWidth(60);
     layout.SetText(std::move(text));
     return layout;

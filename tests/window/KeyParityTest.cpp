@@ -347,6 +347,27 @@ std::vector<Row> Rows()
                    {Action::Release, {13}}}}}},
     };
     rows.insert(rows.end(), gestures.begin(), gestures.end());
+    // Which characters end a row, as Down and End from the first row find it.
+    const std::pair<const char*, std::u16string> lineBreaks[] = {
+        {"CR", u"\r"},
+        {"LF", u"\n"},
+        {"CR LF", u"\r\n"},
+        {"CR CR LF", u"\r\r\n"},
+        {"VT", u"\v"},
+        {"FF", u"\f"},
+        {"NEL", u"\u0085"},
+        {"line separator", u"\u2028"},
+        {"paragraph separator", u"\u2029"}};
+    for (const auto& [name, lineBreak] : lineBreaks)
+        rows.push_back({std::string("Down and End after ") + name,
+                        Box::Upper,
+                        0,
+                        0,
+                        {Chord(Key::Down), Chord(Key::End)},
+                        std::nullopt,
+                        std::nullopt,
+                        false,
+                        u"ab" + lineBreak + u"cd\r\nef"});
     // The caret keys, alone and with Shift, in both boxes.
     const std::pair<const char*, Press> moves[] = {
         {"Home", Chord(Key::Home)},
@@ -512,9 +533,12 @@ protected:
         stock.SetSelection(row.selStart, row.selLength);
         Perform(
             row, [&](const auto& steps) { stock.Gesture(steps); }, [&] { return stock.Text(); });
-        return WithCrLfBreaks({stock.Text(), stock.SelStart(), stock.SelLength(),
-                               stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
-                               WindowDriver::Clipboard()});
+        const Outcome outcome{stock.Text(), stock.SelStart(), stock.SelLength(),
+                              stock.Focused() ? Focus::ThisBox : Focus::Elsewhere,
+                              WindowDriver::Clipboard()};
+        // A text the box left as the row set it holds no line break the box typed.
+        const bool typed = outcome.text != (row.box == Box::Upper ? row.upperText : LowerText);
+        return typed ? WithCrLfBreaks(outcome) : outcome;
     }
 
     std::unique_ptr<TForm1> form;

@@ -304,8 +304,9 @@ TEST_F(Win32Automation, TheValueIsTheTextAndOnlyTheUpperBoxTakesOne)
 }
 
 // Each unit as a reader walks the text: characters as the caret steps (a surrogate pair and a
-// CR LF whole), words as Ctrl+arrows find them, paragraphs between line breaks, the format and
-// the document whole. Rows are the box's own, as EM_LINEINDEX gives them.
+// CR LF whole), words as Ctrl+arrows find them, paragraphs between the edit control's line
+// breaks (a CR alone is none), the format and the document whole. Rows are the box's own, as
+// EM_LINEINDEX gives them.
 TEST_F(Win32Automation, UnitsAreTheBoxsCharactersWordsRowsAndParagraphs)
 {
     struct Case
@@ -324,7 +325,7 @@ TEST_F(Win32Automation, UnitsAreTheBoxsCharactersWordsRowsAndParagraphs)
         {u"  lead", Automation::TextUnit_Word, {u"  ", u"lead"}},
         {u"first\r\nsecond\nthird\rfourth",
          Automation::TextUnit_Paragraph,
-         {u"first\r\n", u"second\n", u"third\r", u"fourth"}},
+         {u"first\r\n", u"second\n", u"third\rfourth"}},
         {u"ab\r\ncd", Automation::TextUnit_Format, {u"ab\r\ncd"}},
         {u"ab\r\ncd", Automation::TextUnit_Document, {u"ab\r\ncd"}},
         {u"", Automation::TextUnit_Document, {}},

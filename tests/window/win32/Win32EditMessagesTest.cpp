@@ -3,13 +3,22 @@
 // the answers are the same.
 
 #include "MemoNative.h"
+#include "TextView.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
+#include "conversion/HexEscape.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <oleacc.h>
+#include <optional>
+#include <ostream>
 #include <servprov.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include <wrl/client.h>
 
@@ -64,10 +73,63 @@ protected:
         return {buffer.data(), copied};
     }
 
+    // Both boxes in another font while it lives, for rules that turn on the font.
+    class FontOfBoth
+    {
+    public:
+        FontOfBoth(const Win32EditMessages& test, int height)
+            : test_(test), previous_(SendMessageW(test.Ours(), WM_GETFONT, 0, 0)),
+              font_(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH, L"Tahoma"))
+        {
+            test_.Ask(WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+        }
+        ~FontOfBoth() { test_.Ask(WM_SETFONT, previous_, TRUE); }
+        FontOfBoth(const FontOfBoth&) = delete;
+        FontOfBoth& operator=(const FontOfBoth&) = delete;
+
+    private:
+        struct Deleter
+        {
+            void operator()(HFONT font) const { DeleteObject(font); }
+        };
+        const Win32EditMessages& test_;
+        WPARAM previous_;
+        std::unique_ptr<std::remove_pointer_t<HFONT>, Deleter> font_;
+    };
+
+    // Where each character stands in each box, as EM_POSFROMCHAR answers.
+    std::pair<std::vector<LRESULT>, std::vector<LRESULT>> PointsOfCharacters(std::size_t length)
+    {
+        std::vector<LRESULT> ours;
+        std::vector<LRESULT> theirs;
+        for (std::size_t index = 0; index < length; ++index)
+        {
+            const auto [our, their] = Ask(EM_POSFROMCHAR, index);
+            ours.push_back(our);
+            theirs.push_back(their);
+        }
+        return {ours, theirs};
+    }
+
     std::unique_ptr<TForm1> form;
     HWND holder = nullptr;
     HWND edit = nullptr;
 };
+
+// Line breaks written out, so that a case names its text on one line.
+std::string Visible(std::wstring_view text)
+{
+    std::string shown;
+    for (const wchar_t c : text)
+    {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+        shown += c >= L' ' && c < 0x7F ? std::string(1, static_cast<char>(c)) : escaped;
+    }
+    return shown;
+}
 
 TEST_F(Win32EditMessages, LinesAreAnsweredAsTheEditControlAnswersThem)
 {
@@ -140,6 +202,316 @@ TEST_F(Win32EditMessages, TheFormattingRectangleAndThePointsOfCharactersAreTheEd
         const LPARAM inside = MAKELPARAM(LOWORD(point) + 1, HIWORD(point) + 1);
         EXPECT_EQ(Ask(EM_CHARFROMPOS, 0, inside).first, Ask(EM_CHARFROMPOS, 0, inside).second)
             << "character " << index;
+    }
+}
+
+// The edit control stops tabs every 32 dialog units of its font, counted from the row's start.
+TEST_F(Win32EditMessages, TabsStopWhereTheEditControlsStop)
+{
+    const std::wstring texts[] = {L"\tx", L"ab\tx", L"\t\tx", L"abcdefghijklmnopqrstuvw\tx",
+                                  L"one\ttwo three\tfour\r\n\tfive"};
+    // The box's own font, and one whose average width and dialog unit part.
+    for (const int height : {0, -16})
+    {
+        const std::optional<FontOfBoth> font =
+            height != 0 ? std::make_optional<FontOfBoth>(*this, height) : std::nullopt;
+        for (const std::wstring& text : texts)
+        {
+            SetBoth(text);
+            const auto [ours, theirs] = PointsOfCharacters(text.size());
+            EXPECT_EQ(ours, theirs) << "font height " << height << ", " << Visible(text);
+        }
+    }
+}
+
+// Only LF ends a line in the edit control, alone or after CR; CR CR LF is one line break. A
+// CR alone and the other characters that end lines elsewhere stand in the row, where the
+// characters stand as there too; but a row holding a separator the font lacks the edit control
+// shapes in another font, its letters a pixel narrower, which ours does not follow.
+TEST_F(Win32EditMessages, RowsEndAtTheEditControlsLineBreaks)
+{
+    const std::pair<std::wstring, bool> breaks[] = {
+        {L"\r", true},       {L"\n", true},   {L"\r\n", true},    {L"\r\r\n", true},
+        {L"\r\r\r\n", true}, {L"\n\r", true}, {L"\r\n\r", true},  {L"\v", true},
+        {L"\f", true},       {L"\x85", true}, {L"\x2028", false}, {L"\x2029", false}};
+    for (const auto& [lineBreak, samePlaces] : breaks)
+    {
+        const std::wstring text = L"ab" + lineBreak + L"cd";
+        SetBoth(text);
+        const auto [lines, editLines] = Ask(EM_GETLINECOUNT);
+        EXPECT_EQ(lines, editLines) << Visible(text);
+        for (int line = 0; line < editLines; ++line)
+        {
+            const auto [start, editStart] = Ask(EM_LINEINDEX, static_cast<WPARAM>(line));
+            EXPECT_EQ(start, editStart) << Visible(text) << ", line " << line;
+            EXPECT_EQ(Ask(EM_LINELENGTH, editStart).first, Ask(EM_LINELENGTH, editStart).second)
+                << Visible(text) << ", line " << line;
+        }
+        const auto [ours, theirs] = PointsOfCharacters(text.size());
+        if (samePlaces)
+        {
+            EXPECT_EQ(ours, theirs) << Visible(text);
+        }
+    }
+}
+
+// A row of words whose last word ends at the edge, its space after it past the edge: the edit
+// control carries that word to the next row, where End leaves the caret in sight.
+TEST_F(Win32EditMessages, AWordWhoseSpaceDoesNotFitGoesToTheNextRow)
+{
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const auto width = [dc](const std::wstring& text)
+    {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    };
+    // Wide words, then letters, the widest that still fit, until none does.
+    std::wstring row;
+    while (width(row + L"mmmmm  ") < format.right - format.left)
+        row += L"mmmmm ";
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (const wchar_t letter : {L'm', L'w', L'a', L's', L'r', L'i'})
+            if (width(row + letter) <= format.right - format.left)
+            {
+                row += letter;
+                grown = true;
+                break;
+            }
+    }
+    const bool spacePastEdge = width(row + L' ') > format.right - format.left;
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    ASSERT_TRUE(spacePastEdge);
+
+    const std::wstring text = row + L" next words";
+    SetBoth(text);
+    const auto [lines, editLines] = Ask(EM_GETLINECOUNT);
+    EXPECT_EQ(lines, editLines);
+    EXPECT_EQ(Ask(EM_LINEINDEX, 1).first, Ask(EM_LINEINDEX, 1).second);
+    const auto [ours, theirs] = PointsOfCharacters(text.size());
+    EXPECT_EQ(ours, theirs);
+
+    const auto caretAfterEnd = [](HWND box)
+    {
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 1, 1);
+        SendMessageW(box, WM_KEYDOWN, VK_END, 1);
+        POINT caret{};
+        GetCaretPos(&caret);
+        return std::make_pair(caret.x, caret.y);
+    };
+    EXPECT_EQ(caretAfterEnd(Ours()), caretAfterEnd(edit));
+}
+
+// A selected line break shows as the edit control shows it: its row highlighted as far as the
+// text goes, and no further.
+TEST_F(Win32EditMessages, ASelectedLineBreakIsHighlightedAsInTheEditControl)
+{
+    SetBoth(L"ab\r\ncd");
+    Ask(EM_SETSEL, 1, 5);
+    // Whether each pixel along the middle of the first row, from the first character to the
+    // right edge, has the selection's colour.
+    const auto highlighted = [](HWND box)
+    {
+        SetFocus(box);
+        UpdateWindow(box);
+        const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+        const int rowHeight = HIWORD(SendMessageW(box, EM_POSFROMCHAR, 4, 0)) - HIWORD(first);
+        RECT client;
+        GetClientRect(box, &client);
+        const HDC dc = GetDC(box);
+        std::vector<bool> pixels;
+        for (int x = LOWORD(first); x < client.right; ++x)
+            pixels.push_back(GetPixel(dc, x, HIWORD(first) + rowHeight / 2) ==
+                             GetSysColor(COLOR_HIGHLIGHT));
+        ReleaseDC(box, dc);
+        return pixels;
+    };
+    const std::vector<bool> ours = highlighted(Ours());
+    const std::vector<bool> theirs = highlighted(edit);
+    ASSERT_EQ(ours.size(), theirs.size());
+    // The selected character in both, and nothing right of the text in either.
+    const auto x = [this](int index) { return LOWORD(Ask(EM_POSFROMCHAR, index).second); };
+    const auto selected = static_cast<std::ptrdiff_t>(x(1) - x(0));
+    const auto textEnd = static_cast<std::size_t>(x(2) - x(0));
+    for (const std::vector<bool>* pixels : {&ours, &theirs})
+        EXPECT_GT(std::count(pixels->begin() + selected, pixels->begin() + textEnd, true), 0);
+    EXPECT_EQ(std::vector<bool>(ours.begin() + textEnd + 1, ours.end()),
+              std::vector<bool>(theirs.begin() + textEnd + 1, theirs.end()));
+}
+
+// Two fresh boxes, ours and the edit control, in a window that counts what each tells it.
+class NotifyingBoxes
+{
+public:
+    explicit NotifyingBoxes(HFONT font)
+    {
+        static const ATOM counting = []
+        {
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = Counted;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"KelvornNotificationCounter";
+            return RegisterClassExW(&windowClass);
+        }();
+        parent_ = CreateWindowExW(0, MAKEINTATOM(counting), L"", WS_POPUP, 0, 0, 400, 200, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
+        for (const wchar_t* windowClass : {TextView::ClassName(), L"EDIT"})
+        {
+            boxes_.push_back(CreateWindowExW(WS_EX_CLIENTEDGE, windowClass, L"", style, 0, 0, 300,
+                                             100, parent_, nullptr, GetModuleHandleW(nullptr),
+                                             nullptr));
+            SendMessageW(boxes_.back(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+    ~NotifyingBoxes()
+    {
+        DestroyWindow(parent_);
+        FullLimits().clear();
+    }
+    NotifyingBoxes(const NotifyingBoxes&) = delete;
+    NotifyingBoxes& operator=(const NotifyingBoxes&) = delete;
+
+    HWND Ours() const { return boxes_[0]; }
+    HWND Theirs() const { return boxes_[1]; }
+    // How often the box has told of edits its limit cut or refused.
+    static int& FullLimit(HWND box) { return FullLimits()[box]; }
+
+private:
+    static std::map<HWND, int>& FullLimits()
+    {
+        static std::map<HWND, int> counts;
+        return counts;
+    }
+    static LRESULT CALLBACK Counted(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_MAXTEXT)
+            ++FullLimit(reinterpret_cast<HWND>(lParam));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND parent_ = nullptr;
+    std::vector<HWND> boxes_;
+};
+
+// A box's text and selection after an edit, and how often it told of its limit.
+struct LimitedEdit
+{
+    std::wstring text;
+    DWORD start = 0;
+    DWORD end = 0;
+    int limitReached = 0;
+
+    bool operator==(const LimitedEdit&) const = default;
+};
+
+void PrintTo(const LimitedEdit& edit, std::ostream* out)
+{
+    *out << "\"" << Visible(edit.text) << "\" " << edit.start << "-" << edit.end << ", told "
+         << edit.limitReached;
+}
+
+// The limit is the edit control's before any is set and after each request; typing, pastes and
+// replacements past it are cut to fit, and the parent is told, as by the edit control. Setting
+// the text is not limited.
+TEST_F(Win32EditMessages, TheTextLimitCutsEditsAsTheEditControlCutsThem)
+{
+    const NotifyingBoxes boxes(reinterpret_cast<HFONT>(SendMessageW(Ours(), WM_GETFONT, 0, 0)));
+    const auto askBoth = [&](UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return std::make_pair(SendMessageW(boxes.Ours(), message, wParam, lParam),
+                              SendMessageW(boxes.Theirs(), message, wParam, lParam));
+    };
+    const auto [limit, editLimit] = askBoth(EM_GETLIMITTEXT);
+    EXPECT_EQ(limit, editLimit) << "before any is set";
+    for (const WPARAM asked :
+         {WPARAM{0}, WPARAM{10}, static_cast<WPARAM>(-1), WPARAM{0x80000000u}, WPARAM{0x7FFFFFFE}})
+    {
+        askBoth(EM_SETLIMITTEXT, asked);
+        const auto [now, editNow] = askBoth(EM_GETLIMITTEXT);
+        EXPECT_EQ(now, editNow) << "after a limit of " << asked;
+    }
+
+    enum class Way
+    {
+        ReplaceSelection,
+        ReplaceSelectionForGood,
+        Paste,
+        Typing,
+        SetText,
+    };
+    struct Case
+    {
+        const wchar_t* text;
+        int start;
+        int end;
+        const wchar_t* inserted;
+        Way way;
+    };
+    const Case cases[] = {
+        {L"abcdefgh", 8, 8, L"12345", Way::ReplaceSelection},
+        {L"abcdefgh", 8, 8, L"12345", Way::ReplaceSelectionForGood},
+        {L"abcdefgh", 8, 8, L"12345", Way::Paste},
+        {L"abcdefgh", 8, 8, L"12345", Way::Typing},
+        {L"abcdefgh", 8, 8, L"123456789012", Way::SetText},
+        {L"abcdefgh", 2, 6, L"123456", Way::Paste},
+        {L"abcdefghij", 4, 4, L"1", Way::Paste},
+        {L"abcdefghij", 4, 4, L"1", Way::Typing},
+        {L"abcdefghijkl", 2, 5, L"123456", Way::Paste},
+        {L"abcdefghijkl", 2, 5, L"x", Way::Typing},
+        {L"abcdefghijkl", 2, 3, L"123", Way::ReplaceSelection},
+        {L"abcdefgh", 8, 8, L"1\r\n2", Way::Paste},
+    };
+    const auto apply = [](const Case& change, HWND box)
+    {
+        SendMessageW(box, EM_SETLIMITTEXT, 10, 0);
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(change.text));
+        SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(change.start), change.end);
+        NotifyingBoxes::FullLimit(box) = 0;
+        const std::wstring inserted(change.inserted);
+        switch (change.way)
+        {
+        case Way::ReplaceSelection:
+        case Way::ReplaceSelectionForGood:
+            SendMessageW(box, EM_REPLACESEL, change.way == Way::ReplaceSelection,
+                         reinterpret_cast<LPARAM>(inserted.c_str()));
+            break;
+        case Way::Paste:
+            WindowDriver::SetClipboard(
+                TextToUtf8(std::u16string(inserted.begin(), inserted.end())));
+            SendMessageW(box, WM_PASTE, 0, 0);
+            break;
+        case Way::Typing:
+            for (const wchar_t c : inserted)
+                SendMessageW(box, WM_CHAR, c, 1);
+            break;
+        case Way::SetText:
+            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(inserted.c_str()));
+            break;
+        }
+        LimitedEdit result;
+        std::vector<wchar_t> buffer(64, L'\0');
+        GetWindowTextW(box, buffer.data(), static_cast<int>(buffer.size()));
+        result.text = buffer.data();
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&result.start),
+                     reinterpret_cast<LPARAM>(&result.end));
+        result.limitReached = NotifyingBoxes::FullLimit(box);
+        return result;
+    };
+    for (const Case& change : cases)
+    {
+        EXPECT_EQ(apply(change, boxes.Ours()), apply(change, boxes.Theirs()))
+            << Visible(change.text) << " " << change.start << "-" << change.end << " + "
+            << Visible(change.inserted) << " by way " << static_cast<int>(change.way);
     }
 }
 
