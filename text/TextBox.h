@@ -91,6 +91,7 @@ public:
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
+    const TextBoxProfile& Profile() const { return profile_; }
     const WordRule& Words() const { return words_; }
     TextLayout& Layout() { return layout_; }
     const TextLayout& Layout() const { return layout_; }

@@ -206,7 +206,8 @@ void TextView::DrawRow(cairo_t* cr, std::size_t row, double y, GtkStyleContext* 
     const std::size_t start = std::max(selection_.Start(), bounds.start);
     const std::size_t end = std::min(selection_.End(), bounds.end);
     // A selected line break shows as selected room up to the right edge.
-    const bool breakSelected = selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
+    const bool breakSelected = box_.Profile().selectedLineBreakFillsRow &&
+                               selection_.End() > bounds.end && selection_.Start() <= bounds.end &&
                                !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
     // The box's own menu takes the keyboard, yet what it acts on stays in sight.
     const bool menuOpen = menu_ != nullptr && gtk_widget_get_mapped(menu_);
