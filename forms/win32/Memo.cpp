@@ -67,6 +67,8 @@ void TMemo::Native::Restyle()
     if (created == nullptr)
         throw std::runtime_error("Cannot create the text box (error " +
                                  std::to_string(GetLastError()) + ")");
+    // The box's own default limit would cut a long paste short.
+    SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
     SendMessageW(created, EM_SETREADONLY, owner.ReadOnly(), 0);
     if (edit != nullptr)
     {
