@@ -112,8 +112,9 @@ for _ in $(seq 100); do
 done
 # Other programs read the primary selection as it stands after each key.
 check "primary selection after the paste and Ctrl+A" "$pasted_bytes" "$(pasted --primary)"
-keys "key shift+Left" "key shift+Left"
-check_pasted "primary selection after Shift+Left twice" "$(bytes_of $'x\r\ny\n')" --primary
+# Select all leaves the caret at the start, as in GTK's own view.
+keys "key shift+Right" "key shift+Right"
+check_pasted "primary selection after Shift+Right twice" "$(bytes_of $'y\nz\r')" --primary
 clear_clipboard
 check_boxes "pasted from wl-copy" $'x\r\ny\nz\r' '\x78\x0D\x0A\x79\x0A\x7A\x0D'
 
