@@ -34,7 +34,8 @@ STEPS = (
     + each("shift+Left", "shift+Left", "shift+Right", "shift+Up")
     + each("x", typed=True)
     + each("BackSpace", "BackSpace")
-    + each("Tab", "ctrl+Home", "Right", "Right", "Left", "ctrl+Right", "End", "Home", "shift+End")
+    + each("Tab", "ctrl+End", "ctrl+Home", "Right", "Right", "Left", "ctrl+Right", "End", "Home",
+           "shift+End")
 )
 
 # Bounds, generous on a loaded machine; a step that meets them ends well before.
