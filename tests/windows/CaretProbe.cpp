@@ -3,7 +3,7 @@
 // program's GUI thread: a message sent to the program would wake its thread, and with it any
 // input left waiting, and so hide the very delay the script measures.
 //   caret_probe    reads commands from standard input and answers each on one line:
-//     window         waits up to 20 s for the program's window, active: "window" or "none"
+//     window         waits up to 60 s for the program's window, active: "window" or "none"
 //     focus          waits up to 20 s for the focus and caret in the lower box: "lower" or
 //                    "elsewhere"
 //     caret          the caret's position in the lower box: "X Y"
@@ -54,7 +54,8 @@ class Program
 public:
     bool Find()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        // A start under qemu on a busy machine has been seen to take longer than 20 s.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         form_ = nullptr;
         while (form_ == nullptr && Clock::now() < deadline)
         {

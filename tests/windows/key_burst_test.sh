@@ -29,7 +29,7 @@ wine reg add "$density_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>
 coproc PROBE { wine "$probe" 2>/dev/null; }
 ask() {
   echo "$1" >&"${PROBE[1]}"
-  read -r -t 60 answer <&"${PROBE[0]}"
+  read -r -t 150 answer <&"${PROBE[0]}"
   echo "${answer%$'\r'}"
 }
 program=
