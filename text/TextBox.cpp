@@ -4,34 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-CaretKey CaretKeyOf(BoxKey key)
-{
-    switch (key)
-    {
-    case BoxKey::Left:
-        return CaretKey::Left;
-    case BoxKey::Right:
-        return CaretKey::Right;
-    case BoxKey::Up:
-        return CaretKey::Up;
-    case BoxKey::Down:
-        return CaretKey::Down;
-    case BoxKey::PageUp:
-        return CaretKey::PageUp;
-    case BoxKey::PageDown:
-        return CaretKey::PageDown;
-    case BoxKey::Home:
-        return CaretKey::Home;
-    default:
-        return CaretKey::End;
-    }
-}
-
-} // namespace
-
 TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxHost& host,
                  GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
     : profile_(profile), words_(words), host_(host),
@@ -116,9 +88,9 @@ void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
     {
         // Words are passed the way they are drawn: in a row of right-to-left text, Ctrl+Right
         // goes back in the text.
-        CaretKey caretKey = CaretKeyOf(key);
+        BoxKey caretKey = key;
         if (control && (key == BoxKey::Left || key == BoxKey::Right) && host_.RunsRightToLeft(row))
-            caretKey = key == BoxKey::Left ? CaretKey::Right : CaretKey::Left;
+            caretKey = key == BoxKey::Left ? BoxKey::Right : BoxKey::Left;
         selection_.Press(layout_, caretKey, shift, control, host_.PageRows());
         if (key == BoxKey::End && !control)
             selection_.MoveTo(ClickPlace({selection_.Caret(), 0, false}), shift);

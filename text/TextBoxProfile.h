@@ -3,36 +3,13 @@
 // Where the platforms' own text boxes part, as data: the keys each box binds and the policies
 // it follows. The rules themselves are written once, in TextBox; a profile only chooses.
 
+#include "BoxKey.h"
 #include "EditHistory.h"
 #include "LayoutRules.h"
 #include "TextSelection.h"
 
 #include <cstdint>
 #include <span>
-
-// The keys a text box takes, whatever the platform calls them.
-enum class BoxKey : std::uint8_t
-{
-    Left,
-    Right,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    Home,
-    End,
-    Backspace,
-    Delete,
-    Insert,
-    Enter,
-    Tab,
-    A,
-    C,
-    V,
-    X,
-    Y,
-    Z,
-};
 
 // The modifiers of a chord, as bits.
 enum KeyModifiers : unsigned

@@ -1,5 +1,6 @@
 #include "TextBoxProfile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -14,15 +15,21 @@ constexpr KeyBinding CaretKey(BoxKey key)
     return {key, NoModifiers, Either, BoxKind::Any, BoxCommand::MoveCaret};
 }
 
-constexpr std::array GtkKeys{
-    CaretKey(BoxKey::Left),
-    CaretKey(BoxKey::Right),
-    CaretKey(BoxKey::Up),
-    CaretKey(BoxKey::Down),
-    CaretKey(BoxKey::PageUp),
-    CaretKey(BoxKey::PageDown),
-    CaretKey(BoxKey::Home),
-    CaretKey(BoxKey::End),
+// The keys that move the caret, bound alike in every box, before a box's own.
+template <std::size_t N> constexpr auto WithCaretKeys(const std::array<KeyBinding, N>& own)
+{
+    constexpr std::array caretKeys{
+        CaretKey(BoxKey::Left), CaretKey(BoxKey::Right),  CaretKey(BoxKey::Up),
+        CaretKey(BoxKey::Down), CaretKey(BoxKey::PageUp), CaretKey(BoxKey::PageDown),
+        CaretKey(BoxKey::Home), CaretKey(BoxKey::End),
+    };
+    std::array<KeyBinding, caretKeys.size() + N> all{};
+    std::copy(caretKeys.begin(), caretKeys.end(), all.begin());
+    std::copy(own.begin(), own.end(), all.begin() + caretKeys.size());
+    return all;
+}
+
+constexpr auto GtkKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::Enter, NoModifiers, Either | AltHeld, BoxKind::Editable,
                BoxCommand::InsertLineBreak},
     KeyBinding{BoxKey::Tab, NoModifiers, NoModifiers, BoxKind::Editable, BoxCommand::InsertTab},
@@ -47,7 +54,7 @@ constexpr std::array GtkKeys{
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
     KeyBinding{BoxKey::C, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
     KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
-};
+});
 
 // The editable box's menu has undo and redo before GTK's own items.
 constexpr std::array GtkMenu{
@@ -64,15 +71,7 @@ constexpr std::array GtkMenu{
 
 // The edit control takes the keys that edit on WM_KEYDOWN, and the rest as the characters
 // they type.
-constexpr std::array EditControlKeys{
-    CaretKey(BoxKey::Left),
-    CaretKey(BoxKey::Right),
-    CaretKey(BoxKey::Up),
-    CaretKey(BoxKey::Down),
-    CaretKey(BoxKey::PageUp),
-    CaretKey(BoxKey::PageDown),
-    CaretKey(BoxKey::Home),
-    CaretKey(BoxKey::End),
+constexpr auto EditControlKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::Delete, NoModifiers, NoModifiers, BoxKind::Editable,
                BoxCommand::DeleteForward},
     KeyBinding{BoxKey::Delete, Control, NoModifiers, BoxKind::Editable, BoxCommand::DeleteToRowEnd},
@@ -81,7 +80,7 @@ constexpr std::array EditControlKeys{
     KeyBinding{BoxKey::Insert, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
     KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
-};
+});
 
 // Ctrl+Backspace types DEL, which goes in as any character; other control characters do
 // nothing.

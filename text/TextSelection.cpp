@@ -4,27 +4,29 @@
 
 #include <algorithm>
 
-void TextSelection::Press(const TextLayout& layout, CaretKey key, bool shift, bool control,
+void TextSelection::Press(const TextLayout& layout, BoxKey key, bool shift, bool control,
                           long pageRows)
 {
     switch (key)
     {
-    case CaretKey::Left:
+    case BoxKey::Left:
         return Left(layout, shift, control);
-    case CaretKey::Right:
+    case BoxKey::Right:
         return Right(layout, shift, control);
-    case CaretKey::Up:
+    case BoxKey::Up:
         return Down(layout, -1, shift);
-    case CaretKey::Down:
+    case BoxKey::Down:
         return Down(layout, 1, shift);
-    case CaretKey::PageUp:
+    case BoxKey::PageUp:
         return Down(layout, -pageRows, shift);
-    case CaretKey::PageDown:
+    case BoxKey::PageDown:
         return Down(layout, pageRows, shift);
-    case CaretKey::Home:
+    case BoxKey::Home:
         return control ? TextStart(shift) : RowStart(layout, shift);
-    case CaretKey::End:
+    case BoxKey::End:
         return control ? TextEnd(layout, shift) : RowEnd(layout, shift);
+    default:
+        return;
     }
 }
 

@@ -3,21 +3,9 @@
 // The caret and selection of a read-only text box, and the keyboard and mouse moves over its
 // wrapped rows. Portable: a backend maps its events onto these.
 
+#include "BoxKey.h"
 #include "TextLayout.h"
 #include "WordRule.h"
-
-// The keys that move the caret, whatever the platform calls them.
-enum class CaretKey
-{
-    Left,
-    Right,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    Home,
-    End,
-};
 
 // What Left and Right step over: a whole character, its marks with it, or one code point (a
 // surrogate pair whole), as the edit control steps.
@@ -41,7 +29,8 @@ public:
     // What the key does, as in every text box: Shift extends the selection; Ctrl moves by word
     // with Left and Right, and to the start or end of the text with Home and End. A page is
     // pageRows rows.
-    void Press(const TextLayout& layout, CaretKey key, bool shift, bool control, long pageRows);
+    // Keys that do not move the caret do nothing.
+    void Press(const TextLayout& layout, BoxKey key, bool shift, bool control, long pageRows);
 
     TextPosition Caret() const { return caret_; }
     TextPosition Anchor() const { return anchor_; }

@@ -125,6 +125,15 @@ private:
     std::size_t RowAtY(double y) const;
     std::u16string_view RowText(std::size_t row) const;
     TextPosition RowPosition(std::size_t row, int byte, int trailing) const;
+    // Where a point of the view falls in its row's shaped text: the byte of the character
+    // there, and whether the point is past its middle.
+    struct RowHit
+    {
+        std::size_t row = 0;
+        int byte = 0;
+        int trailing = 0;
+    };
+    RowHit HitAt(double x, double y) const;
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
     // A screen reader hears of a deletion while the text still holds what goes, as GTK's view

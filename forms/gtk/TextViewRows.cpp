@@ -129,28 +129,26 @@ PointerPlace TextView::PlaceAt(double x, double y)
     return {caret, CharacterAt(x, y), y >= below};
 }
 
-std::size_t TextView::CharacterAt(double x, double y)
+TextView::RowHit TextView::HitAt(double x, double y) const
 {
-    const std::size_t row = RowAtY(y);
-    const GObjectPtr<PangoLayout> pango = RowLayout(row);
-    int byte = 0;
-    int trailing = 0;
+    RowHit hit{RowAtY(y)};
+    const GObjectPtr<PangoLayout> pango = RowLayout(hit.row);
     pango_layout_xy_to_index(pango.get(),
                              static_cast<int>(std::lround(x * PANGO_SCALE)) - RowLeft(pango.get()),
-                             0, &byte, &trailing);
-    return RowPosition(row, byte, 0).index;
+                             0, &hit.byte, &hit.trailing);
+    return hit;
+}
+
+std::size_t TextView::CharacterAt(double x, double y)
+{
+    const RowHit hit = HitAt(x, y);
+    return RowPosition(hit.row, hit.byte, 0).index;
 }
 
 TextPosition TextView::PositionAt(double x, double y)
 {
-    const std::size_t row = RowAtY(y);
-    const GObjectPtr<PangoLayout> pango = RowLayout(row);
-    int byte = 0;
-    int trailing = 0;
-    pango_layout_xy_to_index(pango.get(),
-                             static_cast<int>(std::lround(x * PANGO_SCALE)) - RowLeft(pango.get()),
-                             0, &byte, &trailing);
-    return RowPosition(row, byte, trailing);
+    const RowHit hit = HitAt(x, y);
+    return RowPosition(hit.row, hit.byte, hit.trailing);
 }
 
 GdkRectangle TextView::CharacterBox(std::size_t index) const
