@@ -1,10 +1,10 @@
 #include "TextLayout.h"
 
 #include "CharacterClasses.h"
+#include "CommonSpans.h"
 #include "Surrogates.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 #include <utility>
 
@@ -12,37 +12,6 @@ namespace
 {
 
 constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
-
-// Compared a block at a time, at the speed of memory: a keystroke compares every unit of
-// megabytes of escapes.
-constexpr std::size_t CompareBlock = 4096;
-
-std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b)
-{
-    const std::size_t size = std::min(a.size(), b.size());
-    std::size_t length = 0;
-    while (length + CompareBlock <= size &&
-           std::memcmp(a.data() + length, b.data() + length, CompareBlock * sizeof(char16_t)) == 0)
-        length += CompareBlock;
-    while (length < size && a[length] == b[length])
-        ++length;
-    return length;
-}
-
-std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t limit)
-{
-    const char16_t* aEnd = a.data() + a.size();
-    const char16_t* bEnd = b.data() + b.size();
-    std::size_t length = 0;
-    while (length + CompareBlock <= limit &&
-           std::memcmp(aEnd - length - CompareBlock, bEnd - length - CompareBlock,
-                       CompareBlock * sizeof(char16_t)) == 0)
-        length += CompareBlock;
-    while (length < limit && aEnd[-1 - static_cast<std::ptrdiff_t>(length)] ==
-                                 bEnd[-1 - static_cast<std::ptrdiff_t>(length)])
-        ++length;
-    return length;
-}
 
 std::optional<TextChange> Difference(std::u16string_view before, std::u16string_view after)
 {

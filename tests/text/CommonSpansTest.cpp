@@ -1,0 +1,53 @@
+#include "text/CommonSpans.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+std::u16string Escapes(std::size_t length)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += u"\\xE4"[i % 4];
+    return text;
+}
+
+} // namespace
+
+// Every place of a difference across several steps of the comparison, each text starting at
+// any alignment, the difference in either byte of a unit or in the lengths alone.
+TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
+{
+    const std::u16string base = Escapes(400);
+    for (const std::size_t shift : {0, 1, 3, 8})
+        for (std::size_t at = shift; at < 300; ++at)
+            for (const char16_t flipped : {0x0100, 0x0001})
+            {
+                std::u16string changed = base;
+                changed[at] ^= flipped;
+                const std::u16string_view a = std::u16string_view(base).substr(shift);
+                const std::u16string_view b = std::u16string_view(changed).substr(shift);
+                ASSERT_EQ(CommonPrefix(a, b), at - shift) << at << " " << shift;
+                ASSERT_EQ(CommonSuffix(a, b, a.size()), base.size() - 1 - at) << at << " " << shift;
+            }
+    for (std::size_t length = 0; length < 200; ++length)
+    {
+        const std::u16string longer = Escapes(length + 5);
+        const std::u16string_view start = std::u16string_view(longer).substr(0, length);
+        const std::u16string_view end = std::u16string_view(longer).substr(5);
+        EXPECT_EQ(CommonPrefix(longer, start), length);
+        EXPECT_EQ(CommonPrefix(start, longer), length);
+        EXPECT_EQ(CommonSuffix(longer, end, length), length);
+        EXPECT_EQ(CommonSuffix(end, longer, length + 5), length);
+    }
+}
+
+TEST(CommonSpans, TheSuffixStopsAtItsLimit)
+{
+    const std::u16string text = Escapes(1000);
+    for (const std::size_t limit : {0, 1, 31, 32, 33, 500, 1000})
+        EXPECT_EQ(CommonSuffix(text, text, limit), limit);
+    EXPECT_EQ(CommonSuffix(text, text, 5000), 1000u);
+}
