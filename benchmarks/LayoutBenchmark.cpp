@@ -19,10 +19,12 @@ namespace
 {
 
 // Advances that differ from character to character, as a proportional font's do, in the 1/1024
-// pixels of Pango; a box 640 pixels wide.
+// pixels of Pango, but one for every ideograph, as in any CJK font: a row of them then ends at
+// a fixed count, and a narrower letter typed among them moves every row after it, in the
+// paragraph (the hard shape for keeping rows). A box 640 pixels wide.
 int ProportionalAdvance(char32_t c)
 {
-    return (7 + static_cast<int>(c % 5)) * 1024;
+    return (c >= 0x4E00 ? 12 : 7 + static_cast<int>(c % 5)) * 1024;
 }
 constexpr int BoxWidth = 640 * 1024;
 

@@ -13,6 +13,13 @@ namespace
 
 constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
 
+// A character of one code unit beyond ASCII that wraps by its advance alone: not half of a
+// surrogate pair, not blank and not a line break in any box.
+constexpr bool IsPlainCharacter(char16_t c)
+{
+    return c >= 0x80 && !IsSpace(c) && !IsLineBreak(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
+}
+
 std::optional<TextChange> Difference(std::u16string_view before, std::u16string_view after)
 {
     std::size_t start = CommonPrefix(before, after);
@@ -364,17 +371,24 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
     std::size_t index = from;
     while (index < size)
     {
-        // Printable ASCII that fits the row, the bulk of any text of escapes, needs no more
-        // than its advance; everything else takes the full path below.
-        while (index < size && units[index] < 128)
+        // Printable ASCII and the other characters of one code unit that neither break a line
+        // nor are blank, the bulk of any text of escapes or of ideographs, need no more than
+        // their advance while they fit the row; everything else takes the full path below.
+        for (; index < size; ++index)
         {
-            const int advance = printable[units[index]];
+            const char16_t c = units[index];
+            int advance = 0;
+            if (c < 128)
+                advance = printable[c];
+            else if (IsPlainCharacter(c))
+                advance = advances_.Of(c);
+            else
+                break;
             if (advance < 0 || x + advance > width_)
                 break;
-            if (units[index] == u'\\' && index > rowStart)
+            if (c == u'\\' && index > rowStart)
                 lastBreak = index;
             x += advance;
-            ++index;
         }
         if (index == size)
             break;
