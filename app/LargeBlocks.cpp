@@ -6,6 +6,7 @@
 // and handed out again, their pages still in place; their sizes are rounded up, so that a text
 // grown by a few characters still fits the block it had before.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -50,17 +51,28 @@ Header* TakeKept(std::size_t size)
     if (best < 0)
         return nullptr;
     Header* header = kept[best].header;
-    kept[best] = kept[--keptCount];
+    std::move(kept + best + 1, kept + keptCount, kept + best);
+    --keptCount;
     return header;
 }
 
-bool Keep(Header* header)
+// Kept newest last. The blocks freed last are the ones the next refresh asks for again, so the
+// oldest makes room: otherwise whatever was freed first (a text grown block by block as it was
+// read in, say) would hold every place, and each refresh would pay for fresh pages after all.
+void Keep(Header* header)
 {
-    const std::lock_guard lock(keptLock);
-    if (keptCount == KeptBlocks)
-        return false;
-    kept[keptCount++] = {header, header->size};
-    return true;
+    Header* oldest = nullptr;
+    {
+        const std::lock_guard lock(keptLock);
+        if (keptCount == KeptBlocks)
+        {
+            oldest = kept[0].header;
+            std::move(kept + 1, kept + keptCount, kept);
+            --keptCount;
+        }
+        kept[keptCount++] = {header, header->size};
+    }
+    std::free(oldest);
 }
 
 } // namespace
@@ -86,8 +98,10 @@ void operator delete(void* block) noexcept
     if (block == nullptr)
         return;
     Header* header = static_cast<Header*>(block) - 1;
-    if (header->size < LargeBlock || !Keep(header))
+    if (header->size < LargeBlock)
         std::free(header);
+    else
+        Keep(header);
 }
 
 void operator delete(void* block, std::size_t) noexcept
