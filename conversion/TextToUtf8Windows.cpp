@@ -18,7 +18,16 @@ std::string TextToUtf8(std::u16string_view text)
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide, units, nullptr, 0, nullptr, nullptr);
     if (length == 0)
         throw std::bad_alloc();
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, units, bytes.data(), length, nullptr, nullptr);
+    std::string bytes;
+    // The converter writes every byte: the string is not filled first. (The size handed to the
+    // callback can be the capacity, larger, in libstdc++ 12.)
+    const auto size = static_cast<std::size_t>(length);
+    bytes.resize_and_overwrite(size,
+                               [&](char* out, std::size_t)
+                               {
+                                   WideCharToMultiByte(CP_UTF8, 0, wide, units, out, length,
+                                                       nullptr, nullptr);
+                                   return size;
+                               });
     return bytes;
 }

@@ -96,14 +96,15 @@ TMemo::TMemo(TComponent* Owner, TForm& Parent)
 
 TMemo::~TMemo() = default;
 
+// Read from the view and written to it directly: through the window text every refresh would
+// copy the whole text once more, and Wine's GetWindowTextW twice, into memory of its own.
 std::u16string TMemo::Text() const
 {
-    return WindowText(native_->edit);
+    return TextView::Of(native_->edit)->Text();
 }
 
 void TMemo::SetText(std::u16string text)
 {
-    // The view compares and keeps the text itself, without a copy through the window text.
     TextView::Of(native_->edit)->SetText(std::move(text));
 }
 
