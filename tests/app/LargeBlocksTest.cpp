@@ -1,0 +1,58 @@
+// The program's allocator, linked into this test as into the program: a large block freed is
+// handed out again with its pages still in place, however many blocks were freed before it.
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t Page = 4096;
+
+using Block = std::unique_ptr<unsigned char[]>;
+
+Block Allocated(std::size_t size)
+{
+    return std::make_unique_for_overwrite<unsigned char[]>(size);
+}
+
+// Marks every page: the system gives a block that it maps afresh with its pages zeroed.
+void Mark(Block& block, std::size_t size)
+{
+    for (std::size_t at = 0; at < size; at += Page)
+        block[at] = 0xA5;
+}
+
+bool Marked(const Block& block, std::size_t size)
+{
+    for (std::size_t at = 0; at < size; at += Page)
+        if (block[at] != 0xA5)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LargeBlocks, TheBlocksFreedLastAreHandedOutAgainWithTheirPages)
+{
+    // Many blocks of other sizes first, as a text grown step by step while it is read in
+    // leaves behind.
+    std::vector<Block> earlier;
+    for (std::size_t size = 1; size <= 12; ++size)
+        earlier.push_back(Allocated(size * MiB));
+    earlier.clear();
+    // Then refreshes, each freeing escapes of 240 MiB and asking for as many again, a few
+    // characters more; glibc and the Windows heap would map such a block afresh every time.
+    constexpr std::size_t escapes = 240 * MiB;
+    for (int refresh = 0; refresh < 3; ++refresh)
+    {
+        Block previous = Allocated(escapes + 100 + 100 * refresh);
+        Mark(previous, escapes);
+        previous.reset();
+        const Block next = Allocated(escapes + 148 + 100 * refresh);
+        EXPECT_TRUE(Marked(next, escapes)) << refresh;
+    }
+}
