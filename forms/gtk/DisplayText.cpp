@@ -1,5 +1,7 @@
 #include "DisplayText.h"
 
+#include "conversion/Utf8Encoder.h"
+
 #include <glib.h>
 
 namespace
@@ -20,32 +22,24 @@ void Append(std::string& utf8, char32_t c)
     utf8.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(Displayed(c), bytes)));
 }
 
-bool IsPair(std::u16string_view text, std::size_t index)
-{
-    return text[index] >= 0xD800 && text[index] <= 0xDBFF && index + 1 < text.size() &&
-           text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
-}
-
 } // namespace
 
+// The encoder already writes a lone surrogate as the replacement character, and many characters
+// a step: a screen reader is handed every character that a paste puts in either box. Only NUL,
+// rare, is put right afterwards; in UTF-8 no other character has a zero byte.
 std::string DisplayUtf8(std::u16string_view text)
 {
-    std::string utf8;
-    utf8.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index)
-    {
-        const char16_t c = text[index];
-        if (c < 0x80 && c != 0)
-            utf8 += static_cast<char>(c);
-        else if (IsPair(text, index))
-        {
-            Append(utf8, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[index + 1] - 0xDC00));
-            ++index;
-        }
+    std::string utf8 = EncodeUtf8(text);
+    std::size_t nul = utf8.find('\0');
+    if (nul == std::string::npos)
+        return utf8;
+    std::string shown(utf8, 0, nul);
+    for (; nul < utf8.size(); ++nul)
+        if (utf8[nul] == '\0')
+            Append(shown, 0);
         else
-            Append(utf8, c);
-    }
-    return utf8;
+            shown += utf8[nul];
+    return shown;
 }
 
 std::string DisplayUtf8(std::u32string_view text)

@@ -62,7 +62,8 @@ gchar* TextBetween(const TextView& view, std::size_t start, std::size_t end)
     start = std::min(start, end);
     try
     {
-        return g_strdup(DisplayUtf8(text.substr(start, end - start)).c_str());
+        const std::string utf8 = DisplayUtf8(text.substr(start, end - start));
+        return g_strndup(utf8.data(), utf8.size());
     }
     catch (const std::bad_alloc&)
     {

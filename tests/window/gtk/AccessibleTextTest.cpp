@@ -167,6 +167,26 @@ TEST(AccessibleText, ADeletionIsToldWhileWhatGoesCanStillBeRead)
 
 // Pointer review: the character under a point is the one whose box holds it, in screen and in
 // window coordinates; outside the box there is none.
+// A NUL would end the C string a screen reader is handed, and a lone surrogate has no UTF-8 of
+// its own: they are read as the symbol for NUL and the replacement character, as drawn.
+TEST(AccessibleText, TextThatUtf8CannotCarryIsReadAsDrawn)
+{
+    auto form = TForm::Create<TForm1>(nullptr);
+    WindowDriver::Activate(*form);
+    std::u16string written = u"a";
+    for (const char16_t unit : {u'\0', u'b', char16_t{0xD800}, u'c', u'\0', u'\0'})
+        written += unit;
+    form->Memo1->SetText(written + u"\U0001F600d");
+    AtkText* text =
+        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    gchar* read = atk_text_get_text(text, 0, -1);
+    EXPECT_STREQ(read, "a\u2400b\uFFFDc\u2400\u2400\U0001F600d");
+    g_free(read);
+    read = atk_text_get_text(text, 5, 8);
+    EXPECT_STREQ(read, "\u2400\u2400\U0001F600");
+    g_free(read);
+}
+
 TEST(AccessibleText, TheCharacterUnderAPointIsTheOneDrawnThere)
 {
     auto form = TForm::Create<TForm1>(nullptr);
