@@ -152,7 +152,8 @@ std::optional<TextChange> TextLayout::SetText(std::u16string text)
     const std::optional<TextChange> change = Difference(text_, text);
     if (!change)
         return change;
-    advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
+    if (width_)
+        advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
     text_.swap(text);
     try
     {
@@ -189,7 +190,8 @@ TextChange TextLayout::Replace(std::size_t start, std::size_t removed, std::u16s
     TextChange change{start, removed, replacement.size()};
     change.removedCharacters = removed - SurrogatePairs(old);
     change.insertedCharacters = replacement.size() - SurrogatePairs(replacement);
-    advances_.Learn(replacement);
+    if (width_)
+        advances_.Learn(replacement);
     Splice(start, removed, replacement);
     try
     {
@@ -264,7 +266,7 @@ void TextLayout::SetWidth(int width)
 {
     if (width == width_)
         return;
-    const int previous = std::exchange(width_, width);
+    const std::optional<int> previous = std::exchange(width_, width);
     try
     {
         rows_ = Wrapped();
@@ -359,12 +361,28 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         rows.push_back({from, size});
         return false;
     }
-    const std::array<int, 128>& printable = advances_.Printable();
     // Copied, so that the loop keeps them at hand while it appends rows.
     const LineBreaks lineBreaks = rules_.lineBreaks;
-    const bool spacesHang = rules_.spacesHangPastWidth;
     const std::u16string_view text = text_;
     std::size_t rowStart = from;
+    if (!width_)
+    {
+        for (std::size_t index = from; index < size;)
+            if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
+            {
+                rows.push_back({rowStart, index});
+                rowStart = index += lineBreak;
+                if (resume(rowStart))
+                    return true;
+            }
+            else
+                ++index;
+        rows.push_back({rowStart, size});
+        return false;
+    }
+    const int width = *width_;
+    const std::array<int, 128>& printable = advances_.Printable();
+    const bool spacesHang = rules_.spacesHangPastWidth;
     // The row's last place to end, after a space or before a backslash.
     std::size_t lastBreak = NoBreak;
     int x = 0;
@@ -384,7 +402,7 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
                 advance = advances_.Of(c);
             else
                 break;
-            if (advance < 0 || x + advance > width_)
+            if (advance < 0 || x + advance > width)
                 break;
             if (c == u'\\' && index > rowStart)
                 lastBreak = index;
@@ -414,7 +432,7 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
             lastBreak = index;
             continue;
         }
-        if (x + advance > width_ && index > rowStart && advance > 0)
+        if (x + advance > width && index > rowStart && advance > 0)
         {
             // A backslash that does not fit is itself the last place to end.
             const std::size_t end = c == u'\\' || lastBreak == NoBreak ? index : lastBreak;
@@ -440,7 +458,8 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
 
 std::vector<TextRow> TextLayout::Wrapped() const
 {
-    advances_.Learn(text_);
+    if (width_)
+        advances_.Learn(text_);
     std::vector<TextRow> rows;
     Wrap(0, rows, [](std::size_t) { return false; });
     return rows;

@@ -109,9 +109,11 @@ public:
     // An edit: removed units from start give way to inserted. Widened where it would split a
     // surrogate pair, as the returned change says.
     TextChange Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // The width available to a row; rows are wrapped again when it changes.
+    // The width available to a row; rows are wrapped again when it changes. Until a box is
+    // given its width nothing is measured, and its rows end at its line breaks alone: its text
+    // and font may still change before it is first shown.
     void SetWidth(int width);
-    int Width() const { return width_; }
+    int Width() const { return width_.value_or(0); }
     // Wraps again with new advances, after a change of font.
     void ClearAdvances();
 
@@ -164,7 +166,7 @@ private:
     std::u16string text_;
     // Filled as characters are first met, by queries as much as by wrapping.
     mutable GlyphAdvances advances_;
-    int width_ = 0;
+    std::optional<int> width_;
     std::vector<TextRow> rows_;
     std::size_t surrogatePairs_ = 0;
     // Measured when a tab is first met, from the advances.

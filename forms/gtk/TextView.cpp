@@ -103,7 +103,8 @@ int TextView::LayoutWidth(int width) const
 void TextView::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
-    layout_.SetWidth(LayoutWidth(gtk_widget_get_allocated_width(widget_)));
+    if (allocated_)
+        layout_.SetWidth(LayoutWidth(gtk_widget_get_allocated_width(widget_)));
     ConfigureAdjustment();
     gtk_widget_queue_draw(widget_);
 }
@@ -133,6 +134,7 @@ void TextView::StyleChanged()
 void TextView::Allocated(int width, int height)
 {
     height_ = height;
+    allocated_ = true;
     layout_.SetWidth(LayoutWidth(width));
     ConfigureAdjustment();
 }

@@ -184,6 +184,8 @@ private:
     double measuredResolution_ = 0;
     int rowHeight_ = 1;
     int height_ = 0;
+    // The layout is given a width once GTK has given the box one, in the font it is shown in.
+    bool allocated_ = false;
     bool hideSelection_ = true;
     bool wordWrap_ = true;
     bool caretShown_ = true;
