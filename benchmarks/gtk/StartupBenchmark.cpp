@@ -1,5 +1,6 @@
 // Process start to first frame, and peak memory: Kelvorn against a minimal GTK 3 window, and
-// against that window showing one line of text, in turns, each started afresh.
+// against that window showing one line of text, or one of GTK's own text views, in turns, each
+// started afresh.
 //
 //   startup_benchmark KELVORN_STARTUP MINIMAL_WINDOW [RUNS]
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
     };
     Program programs[] = {{"Kelvorn", argv[1], nullptr, {}, {}},
                           {"minimal window", argv[2], nullptr, {}, {}},
-                          {"  with a text", argv[2], "--text", {}, {}}};
+                          {"  with a text", argv[2], "--text", {}, {}},
+                          {"  with a text view", argv[2], "--text-view", {}, {}}};
     for (Program& program : programs)
         Measure(program.path, program.argument);
     for (int run = 0; run < runs; ++run)
@@ -77,14 +79,14 @@ int main(int argc, char** argv)
         }
     std::printf("Process start to first frame (median of %d, after one warm-up start each)\n\n",
                 runs);
-    std::printf("%-16s %10s %10s %14s %14s\n", "", "ms", "peak MiB", "Kelvorn / it",
+    std::printf("%-20s %10s %10s %14s %14s\n", "", "ms", "peak MiB", "Kelvorn / it",
                 "memory ratio");
     const double kelvornTime = Median(programs[0].times);
     const double kelvornPeak = Median(programs[0].peaks);
     for (const Program& program : programs)
-        std::printf("%-16s %10.1f %10.1f %13.2fx %13.2fx\n", program.name, Median(program.times),
+        std::printf("%-20s %10.1f %10.1f %13.2fx %13.2fx\n", program.name, Median(program.times),
                     Median(program.peaks), kelvornTime / Median(program.times),
                     kelvornPeak / Median(program.peaks));
-    std::printf("\nGoal: at most 1.3x the minimal window's time.\n");
+    std::printf("\nGoal: at most 1.3x the minimal window's time and peak memory.\n");
     return 0;
 }
