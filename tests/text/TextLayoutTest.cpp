@@ -275,6 +275,27 @@ TEST(TextLayout, MeasuresEachCodePointOnce)
     }
 }
 
+// Its text and font may still change before a box is first shown: until it has a width nothing
+// is measured, and its rows end at its line breaks alone.
+TEST(TextLayout, MeasuresNothingBeforeItHasAWidth)
+{
+    int measured = 0;
+    TextLayout layout(TestRules,
+                      [&](char32_t c)
+                      {
+                          ++measured;
+                          return TestAdvance(c);
+                      });
+    layout.SetText(u"first line\r\nsecond");
+    layout.Replace(0, 0, u"\u4F60");
+    EXPECT_EQ(measured, 0);
+    EXPECT_EQ(layout.RowCount(), 2u);
+    EXPECT_EQ(layout.Row(1).start, 13u);
+    layout.SetWidth(40);
+    EXPECT_GT(measured, 0);
+    EXPECT_GT(layout.RowCount(), 2u);
+}
+
 TEST(TextLayout, MapsPositionsToPointsAndBack)
 {
     TextLayout layout = LayoutOf(u"abc\u4F60def\r\ng", 50);
