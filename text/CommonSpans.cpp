@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// glibc chooses a memcmp for the processor it runs on, as fast as memory; msvcrt's, which the
+// Windows builds use, compares a byte at a time under Wine, and is bettered there by SSE2.
+#if defined(__SSE2__) && !defined(__GLIBC__)
+#define KELVORN_COMPARE_SSE2 1
 #include <emmintrin.h>
 #endif
 
 namespace
 {
 
-#if defined(__SSE2__)
+#if defined(KELVORN_COMPARE_SSE2)
 // Sixty-four bytes a step: four loads from each text, and one test of all four comparisons.
 constexpr std::size_t StepUnits = 64 / sizeof(char16_t);
 
@@ -52,7 +55,6 @@ std::size_t AgreeingFromEnd(const char16_t* a, const char16_t* b)
     return static_cast<std::size_t>(std::countl_zero(DifferingBytes(a, b))) / sizeof(char16_t);
 }
 #else
-// Where the target has no vector unit, the C library's comparison a block at a time.
 constexpr std::size_t StepUnits = 2048;
 
 bool StepEqual(const char16_t* a, const char16_t* b)

@@ -2,8 +2,7 @@
 
 // How far two texts agree from their starts and from their ends. A keystroke compares every
 // unit of megabytes of escapes with those a box shows, so both run at the speed of memory on
-// every platform rather than at that of the C library's memcmp, which on some is a loop over
-// bytes.
+// every platform, whatever the C library's memcmp does there.
 
 #include <cstddef>
 #include <string_view>

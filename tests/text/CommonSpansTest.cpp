@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -16,15 +17,22 @@ std::u16string Escapes(std::size_t length)
 
 } // namespace
 
-// Every place of a difference across several steps of the comparison, each text starting at
-// any alignment, the difference in either byte of a unit or in the lengths alone.
+// A difference at every place around the edges of the comparison's steps (a few dozen units
+// with SSE2, a few thousand with the C library's memcmp), each text starting at any alignment,
+// the difference in either byte of a unit or in the lengths alone.
 TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
 {
-    const std::u16string base = Escapes(400);
+    const std::u16string base = Escapes(5000);
+    std::vector<std::size_t> places;
+    for (const std::size_t from : {0, 2000, 4030, 4950})
+        for (std::size_t at = from; at < from + 100 && at < base.size(); ++at)
+            places.push_back(at);
     for (const std::size_t shift : {0, 1, 3, 8})
-        for (std::size_t at = shift; at < 300; ++at)
+        for (const std::size_t at : places)
             for (const char16_t flipped : {0x0100, 0x0001})
             {
+                if (at < shift)
+                    continue;
                 std::u16string changed = base;
                 changed[at] ^= flipped;
                 const std::u16string_view a = std::u16string_view(base).substr(shift);
@@ -32,7 +40,7 @@ TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
                 ASSERT_EQ(CommonPrefix(a, b), at - shift) << at << " " << shift;
                 ASSERT_EQ(CommonSuffix(a, b, a.size()), base.size() - 1 - at) << at << " " << shift;
             }
-    for (std::size_t length = 0; length < 200; ++length)
+    for (const std::size_t length : {0, 1, 31, 32, 33, 100, 2047, 2048, 2049, 4500})
     {
         const std::u16string longer = Escapes(length + 5);
         const std::u16string_view start = std::u16string_view(longer).substr(0, length);
@@ -46,8 +54,8 @@ TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
 
 TEST(CommonSpans, TheSuffixStopsAtItsLimit)
 {
-    const std::u16string text = Escapes(1000);
-    for (const std::size_t limit : {0, 1, 31, 32, 33, 500, 1000})
+    const std::u16string text = Escapes(5000);
+    for (const std::size_t limit : {0, 1, 31, 32, 33, 2047, 2048, 2049, 4999, 5000})
         EXPECT_EQ(CommonSuffix(text, text, limit), limit);
-    EXPECT_EQ(CommonSuffix(text, text, 5000), 1000u);
+    EXPECT_EQ(CommonSuffix(text, text, 9000), 5000u);
 }
