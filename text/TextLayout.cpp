@@ -389,24 +389,31 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
     std::size_t index = from;
     while (index < size)
     {
-        // Printable ASCII and the other characters of one code unit that neither break a line
-        // nor are blank, the bulk of any text of escapes or of ideographs, need no more than
-        // their advance while they fit the row; everything else takes the full path below.
-        for (; index < size; ++index)
+        // Printable ASCII, the bulk of any text of escapes, and the other characters of one
+        // code unit that neither break a line nor are blank, the bulk of a text of ideographs,
+        // need no more than their advance while they fit the row, each kind in a loop of its
+        // own; everything else takes the full path below.
+        for (std::size_t runStart = size; runStart != index;)
         {
-            const char16_t c = units[index];
-            int advance = 0;
-            if (c < 128)
-                advance = printable[c];
-            else if (IsPlainCharacter(c))
-                advance = advances_.Of(c);
-            else
-                break;
-            if (advance < 0 || x + advance > width)
-                break;
-            if (c == u'\\' && index > rowStart)
-                lastBreak = index;
-            x += advance;
+            runStart = index;
+            while (index < size && units[index] < 128)
+            {
+                const int advance = printable[units[index]];
+                if (advance < 0 || x + advance > width)
+                    break;
+                if (units[index] == u'\\' && index > rowStart)
+                    lastBreak = index;
+                x += advance;
+                ++index;
+            }
+            while (index < size && IsPlainCharacter(units[index]))
+            {
+                const int advance = advances_.Of(units[index]);
+                if (x + advance > width)
+                    break;
+                x += advance;
+                ++index;
+            }
         }
         if (index == size)
             break;
