@@ -17,6 +17,9 @@ namespace
 
 constexpr std::size_t LargeBlock = std::size_t{1} << 20;
 constexpr int KeptBlocks = 8;
+// A kept block that as many large blocks have been freed after without its being asked for
+// again goes back to the system: it is not one that a refresh needs.
+constexpr std::uint64_t KeptFor = 2 * KeptBlocks;
 
 // Each block starts with its size, in a header that keeps the block's alignment.
 struct alignas(16) Header
@@ -28,11 +31,14 @@ struct Kept
 {
     Header* header;
     std::size_t size;
+    // Counted in large blocks freed.
+    std::uint64_t freedAt;
 };
 
 std::mutex keptLock;
 Kept kept[KeptBlocks];
 int keptCount = 0;
+std::uint64_t largeBlocksFreed = 0;
 
 std::size_t RoundedUp(std::size_t size)
 {
@@ -57,22 +63,29 @@ Header* TakeKept(std::size_t size)
 }
 
 // Kept newest last. The blocks freed last are the ones the next refresh asks for again, so the
-// oldest makes room: otherwise whatever was freed first (a text grown block by block as it was
-// read in, say) would hold every place, and each refresh would pay for fresh pages after all.
+// oldest make room, and so do those left over from before, such as a text's blocks while it
+// grew as it was read in: otherwise they would hold their places for good, and each refresh
+// would pay for fresh pages after all.
 void Keep(Header* header)
 {
-    Header* oldest = nullptr;
+    Header* released[KeptBlocks];
+    int releasedCount = 0;
     {
         const std::lock_guard lock(keptLock);
-        if (keptCount == KeptBlocks)
+        ++largeBlocksFreed;
+        while (releasedCount < keptCount &&
+               (keptCount - releasedCount == KeptBlocks ||
+                largeBlocksFreed - kept[releasedCount].freedAt > KeptFor))
         {
-            oldest = kept[0].header;
-            std::move(kept + 1, kept + keptCount, kept);
-            --keptCount;
+            released[releasedCount] = kept[releasedCount].header;
+            ++releasedCount;
         }
-        kept[keptCount++] = {header, header->size};
+        std::move(kept + releasedCount, kept + keptCount, kept);
+        keptCount -= releasedCount;
+        kept[keptCount++] = {header, header->size, largeBlocksFreed};
     }
-    std::free(oldest);
+    for (int i = 0; i < releasedCount; ++i)
+        std::free(released[i]);
 }
 
 } // namespace

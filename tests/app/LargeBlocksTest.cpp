@@ -2,6 +2,7 @@
 // handed out again with its pages still in place, however many blocks were freed before it.
 
 #include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@ namespace
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::size_t Page = 4096;
+
+volatile std::uintptr_t seen = 0;
 
 using Block = std::unique_ptr<unsigned char[]>;
 
@@ -55,4 +58,25 @@ TEST(LargeBlocks, TheBlocksFreedLastAreHandedOutAgainWithTheirPages)
         const Block next = Allocated(escapes + 148 + 100 * refresh);
         EXPECT_TRUE(Marked(next, escapes)) << refresh;
     }
+}
+
+TEST(LargeBlocks, ABlockNotAskedForAgainGoesBackToTheSystem)
+{
+    constexpr std::size_t size = 100 * MiB + 100;
+    // Each block is made to be seen, or the compiler could leave out its new and delete.
+    const auto refreshes = [](int count)
+    {
+        for (int refresh = 0; refresh < count; ++refresh)
+            seen = reinterpret_cast<std::uintptr_t>(Allocated(200 * MiB + 100).get());
+    };
+    Block block = Allocated(size);
+    Mark(block, size);
+    block.reset();
+    refreshes(8);
+    block = Allocated(size);
+    EXPECT_TRUE(Marked(block, size));
+    Mark(block, size);
+    block.reset();
+    refreshes(17);
+    EXPECT_FALSE(Marked(Allocated(size), size));
 }
