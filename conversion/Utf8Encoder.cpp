@@ -192,6 +192,16 @@ void WriteUtf8(const char16_t* units, std::size_t size, char* out)
 
 } // namespace
 
+std::size_t EncodedUtf8Length(std::u16string_view text)
+{
+    return Utf8Length(text.data(), text.size());
+}
+
+void EncodeUtf8(std::u16string_view text, char* out)
+{
+    WriteUtf8(text.data(), text.size(), out);
+}
+
 std::string EncodeUtf8(std::u16string_view text)
 {
     const std::size_t length = Utf8Length(text.data(), text.size());

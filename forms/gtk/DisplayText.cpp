@@ -2,6 +2,7 @@
 
 #include "conversion/Utf8Encoder.h"
 
+#include <cstring>
 #include <glib.h>
 
 namespace
@@ -40,6 +41,23 @@ std::string DisplayUtf8(std::u16string_view text)
         else
             shown += utf8[nul];
     return shown;
+}
+
+// Written straight into GLib's memory: a paste that a screen reader hears is read out whole,
+// hundreds of megabytes in the lower box, and a copy more would double what it costs.
+char* DisplayUtf8Copy(std::u16string_view text)
+{
+    const std::size_t length = EncodedUtf8Length(text);
+    auto* utf8 = static_cast<char*>(g_try_malloc(length + 1));
+    if (utf8 == nullptr)
+        return nullptr;
+    EncodeUtf8(text, utf8);
+    utf8[length] = '\0';
+    if (std::memchr(utf8, '\0', length) == nullptr)
+        return utf8;
+    g_free(utf8);
+    const std::string shown = DisplayUtf8(text);
+    return g_strndup(shown.data(), shown.size());
 }
 
 std::string DisplayUtf8(std::u32string_view text)

@@ -62,8 +62,7 @@ gchar* TextBetween(const TextView& view, std::size_t start, std::size_t end)
     start = std::min(start, end);
     try
     {
-        const std::string utf8 = DisplayUtf8(text.substr(start, end - start));
-        return g_strndup(utf8.data(), utf8.size());
+        return DisplayUtf8Copy(text.substr(start, end - start));
     }
     catch (const std::bad_alloc&)
     {
