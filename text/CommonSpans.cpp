@@ -55,7 +55,7 @@ std::size_t AgreeingFromEnd(const char16_t* a, const char16_t* b)
     return static_cast<std::size_t>(std::countl_zero(DifferingBytes(a, b))) / sizeof(char16_t);
 }
 #else
-constexpr std::size_t StepUnits = 2048;
+constexpr std::size_t StepUnits = 4096;
 
 bool StepEqual(const char16_t* a, const char16_t* b)
 {

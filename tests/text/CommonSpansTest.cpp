@@ -1,5 +1,6 @@
 #include "text/CommonSpans.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -17,16 +18,20 @@ std::u16string Escapes(std::size_t length)
 
 } // namespace
 
-// A difference at every place around the edges of the comparison's steps (a few dozen units
-// with SSE2, a few thousand with the C library's memcmp), each text starting at any alignment,
-// the difference in either byte of a unit or in the lengths alone.
+// A difference at every place about the edges of the comparison's steps (32 units with SSE2,
+// 4,096 with the C library's memcmp), counted from either end, each text starting at any
+// alignment, the difference in either byte of a unit or in the lengths alone.
 TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
 {
-    const std::u16string base = Escapes(5000);
+    const std::u16string base = Escapes(9000);
     std::vector<std::size_t> places;
-    for (const std::size_t from : {0, 2000, 4030, 4950})
-        for (std::size_t at = from; at < from + 100 && at < base.size(); ++at)
-            places.push_back(at);
+    for (const std::size_t step : {32, 4096})
+        for (const std::size_t edge : {step, 2 * step})
+            for (std::size_t at = edge - std::min<std::size_t>(edge, 40); at < edge + 40; ++at)
+            {
+                places.push_back(at);
+                places.push_back(base.size() - 1 - at);
+            }
     for (const std::size_t shift : {0, 1, 3, 8})
         for (const std::size_t at : places)
             for (const char16_t flipped : {0x0100, 0x0001})
@@ -40,7 +45,7 @@ TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
                 ASSERT_EQ(CommonPrefix(a, b), at - shift) << at << " " << shift;
                 ASSERT_EQ(CommonSuffix(a, b, a.size()), base.size() - 1 - at) << at << " " << shift;
             }
-    for (const std::size_t length : {0, 1, 31, 32, 33, 100, 2047, 2048, 2049, 4500})
+    for (const std::size_t length : {0, 1, 31, 32, 33, 100, 4095, 4096, 4097, 8500})
     {
         const std::u16string longer = Escapes(length + 5);
         const std::u16string_view start = std::u16string_view(longer).substr(0, length);
@@ -54,8 +59,8 @@ TEST(CommonSpans, FindTheFirstAndLastDifferenceWhereverTheyFall)
 
 TEST(CommonSpans, TheSuffixStopsAtItsLimit)
 {
-    const std::u16string text = Escapes(5000);
-    for (const std::size_t limit : {0, 1, 31, 32, 33, 2047, 2048, 2049, 4999, 5000})
+    const std::u16string text = Escapes(9000);
+    for (const std::size_t limit : {0, 1, 31, 32, 33, 4095, 4096, 4097, 8999, 9000})
         EXPECT_EQ(CommonSuffix(text, text, limit), limit);
-    EXPECT_EQ(CommonSuffix(text, text, 9000), 5000u);
+    EXPECT_EQ(CommonSuffix(text, text, 20000), 9000u);
 }
