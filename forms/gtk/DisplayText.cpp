@@ -25,9 +25,8 @@ void Append(std::string& utf8, char32_t c)
 
 } // namespace
 
-// The encoder already writes a lone surrogate as the replacement character, and many characters
-// a step: a screen reader is handed every character that a paste puts in either box. Only NUL,
-// rare, is put right afterwards; in UTF-8 no other character has a zero byte.
+// The encoder already writes a lone surrogate as the replacement character, many characters a
+// step. Only NUL, rare, is put right afterwards: in UTF-8 no other character has a zero byte.
 std::string DisplayUtf8(std::u16string_view text)
 {
     std::string utf8 = EncodeUtf8(text);
