@@ -3,6 +3,7 @@
 // The multi-line text box.
 
 #include "Controls.h"
+#include "text/TextBox.h"
 
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
     TStrings& Lines() { return lines_; }
 
     // The whole text exactly as the box holds it, line breaks as they stand.
-    std::u16string Text() const;
+    const std::u16string& Text() const;
     // Leaves the box untouched, selection and scroll position included, when the text is equal.
     void SetText(std::u16string text);
 
@@ -83,6 +84,9 @@ private:
     friend class TStrings;
     // Adds text at the end, where the caret then stands; not undoable.
     void Append(std::u16string_view text);
+    // The memo's text box, and its settings put into effect by the backend.
+    TextBox& Box() const;
+    void Apply();
 
     TStrings lines_{*this};
     bool readOnly_ = false;

@@ -34,8 +34,7 @@ public:
     // line: from the start of the word before that place to the start of the next word, so
     // that a word takes the blanks after it along. On an empty line, back to the last word
     // before it.
-    std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
-                                               std::size_t index) const override
+    TextSpan WordAt(std::u16string_view text, std::size_t index) const override
     {
         index = std::min(index, text.size());
         const LineBreaks& lineBreaks = EditControlProfile().layout.lineBreaks;
@@ -54,6 +53,43 @@ public:
         while (end < lineEnd && IsBlank(text[end]))
             ++end;
         return {start, end};
+    }
+
+    std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t index,
+                                              TextBoundary boundary, bool strictly) const override
+    {
+        index = std::min(index, text.size());
+        for (std::size_t at = strictly ? index : index + 1; at-- > 0;)
+            if (Is(text, at, boundary))
+                return at;
+        return std::nullopt;
+    }
+
+    std::optional<std::size_t> BoundaryAfter(std::u16string_view text, std::size_t index,
+                                             TextBoundary boundary, bool strictly) const override
+    {
+        for (std::size_t at = strictly ? index + 1 : index; at <= text.size(); ++at)
+            if (Is(text, at, boundary))
+                return at;
+        return std::nullopt;
+    }
+
+private:
+    static bool Is(std::u16string_view text, std::size_t at, TextBoundary boundary)
+    {
+        const bool wordBefore = at > 0 && !IsBlank(text[at - 1]);
+        const bool wordAfter = at < text.size() && !IsBlank(text[at]);
+        switch (boundary)
+        {
+        case TextBoundary::WordStart:
+            return wordAfter && !wordBefore;
+        case TextBoundary::WordEnd:
+            return wordBefore && !wordAfter;
+        case TextBoundary::SentenceStart:
+        case TextBoundary::SentenceEnd:
+            break;
+        }
+        return false;
     }
 };
 

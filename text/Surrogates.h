@@ -28,6 +28,17 @@ constexpr bool PairAt(std::u16string_view text, std::size_t index)
            IsLowSurrogate(text[index + 1]);
 }
 
+// One code point on from index, a pair whole, and one back.
+constexpr std::size_t NextCodePoint(std::u16string_view text, std::size_t index)
+{
+    return index + (PairAt(text, index) ? 2 : 1);
+}
+
+constexpr std::size_t PreviousCodePoint(std::u16string_view text, std::size_t index)
+{
+    return index - (index >= 2 && PairAt(text, index - 2) ? 2 : 1);
+}
+
 inline std::size_t SurrogatePairs(std::u16string_view text)
 {
     std::size_t pairs = 0;

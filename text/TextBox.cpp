@@ -1,18 +1,25 @@
+// The box's keys, characters and editing commands, its menu, and the clipboard's text.
+
 #include "TextBox.h"
 
 #include "Surrogates.h"
 
 #include <algorithm>
 
-TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxHost& host,
+TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxPlatform& platform,
                  GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
-    : profile_(profile), words_(words), host_(host),
+    : profile_(profile), words_(words), platform_(platform),
       layout_(profile.layout, std::move(measure), std::move(measureMany)),
       selection_(words, profile.steps, profile.wordsWithinRows), history_(profile.undo),
       editing_(
           layout_, selection_, history_,
-          [this](const TextChange& change) { host_.Inserted(change); },
-          [this](std::size_t start, std::size_t removed) { host_.Removing(start, removed); })
+          [this](const TextChange& change) {
+              Tell(AccessibleNews::Kind::Inserted, {change.start, change.start + change.inserted});
+          },
+          [this](std::size_t start, std::size_t removed) {
+              Tell(AccessibleNews::Kind::Removing, {start, start + removed});
+          }),
+      viewport_(profile.scroll), limit_(profile.defaultLimit)
 {
 }
 
@@ -30,11 +37,17 @@ const KeyBinding* TextBox::BindingOf(BoxKey key, unsigned modifiers) const
     return nullptr;
 }
 
+// Enter and Tab go to the window where the box does not want them.
+bool TextBox::Wanted(BoxCommand command) const
+{
+    return (command != BoxCommand::InsertLineBreak || wantReturns_) &&
+           (command != BoxCommand::InsertTab || wantTabs_);
+}
+
 bool TextBox::KeyPressed(BoxKey key, unsigned modifiers)
 {
     const KeyBinding* binding = BindingOf(key, modifiers);
-    if (binding == nullptr || (binding->command == BoxCommand::InsertLineBreak && !wantReturns_) ||
-        (binding->command == BoxCommand::InsertTab && !wantTabs_))
+    if (binding == nullptr || !Wanted(binding->command))
         return false;
     if (binding->command == BoxCommand::MoveCaret)
         MoveCaret(key, modifiers);
@@ -67,46 +80,52 @@ void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
     const bool control = (modifiers & ControlHeld) != 0;
     const std::size_t row = layout_.RowOf(selection_.Caret());
     const bool down = key == BoxKey::Down || key == BoxKey::PageDown;
+    const bool atEdgeRow = key == BoxKey::Up ? row == 0 : row + 1 == layout_.RowCount();
     if ((key == BoxKey::PageUp || key == BoxKey::PageDown) && profile_.pageKeysScrollView)
         PageMove(down, shift);
-    else if ((key == BoxKey::Up && row == 0 && profile_.upDownReachTextEnds) ||
-             (key == BoxKey::Down && row + 1 == layout_.RowCount() && profile_.upDownReachTextEnds))
+    else if ((key == BoxKey::Up || key == BoxKey::Down) && atEdgeRow &&
+             profile_.upDownReachTextEnds)
         down ? selection_.TextEnd(layout_, shift) : selection_.TextStart(shift);
     else if ((key == BoxKey::Left || key == BoxKey::Right) && !control &&
              (shift || selection_.Empty()))
-    {
-        const TextBoxHost::VisualStep step =
-            host_.StepVisually(selection_.Caret(), key == BoxKey::Right);
-        if (step.place)
-            selection_.MoveTo(*step.place, shift);
-        else if (step.forward)
-            selection_.Right(layout_, shift, false);
-        else
-            selection_.Left(layout_, shift, false);
-    }
+        StepAcross(key, shift);
     else
     {
         // Words are passed the way they are drawn: in a row of right-to-left text, Ctrl+Right
         // goes back in the text.
         BoxKey caretKey = key;
-        if (control && (key == BoxKey::Left || key == BoxKey::Right) && host_.RunsRightToLeft(row))
+        if (control && (key == BoxKey::Left || key == BoxKey::Right) &&
+            platform_.RunsRightToLeft(row))
             caretKey = key == BoxKey::Left ? BoxKey::Right : BoxKey::Left;
-        selection_.Press(layout_, caretKey, shift, control, host_.PageRows());
+        selection_.Press(layout_, caretKey, shift, control, viewport_.PageRows());
         if (key == BoxKey::End && !control)
-            selection_.MoveTo(ClickPlace({selection_.Caret(), 0, false}), shift);
+            selection_.MoveTo(ClickPlace({selection_.Caret(), false}), shift);
     }
     Moved();
+}
+
+// One character across the row as it is drawn, or along the text where it leaves the row.
+void TextBox::StepAcross(BoxKey key, bool shift)
+{
+    const RowShaping::VisualStep step =
+        platform_.StepVisually(selection_.Caret(), key == BoxKey::Right);
+    if (step.place)
+        selection_.MoveTo(*step.place, shift);
+    else if (step.forward)
+        selection_.Right(layout_, shift, false);
+    else
+        selection_.Left(layout_, shift, false);
 }
 
 // The view moves a page and the caret keeps its place in it; a view that cannot move any
 // further sends the caret to the text's start or end.
 void TextBox::PageMove(bool down, bool extend)
 {
-    const long rows = host_.PageRows();
-    if (!host_.ScrollPage(down))
-        down ? selection_.TextEnd(layout_, extend) : selection_.TextStart(extend);
-    else
-        selection_.Down(layout_, down ? rows : -rows, extend);
+    const long rows = viewport_.PageRows();
+    if (!viewport_.ScrollPage(down))
+        return down ? selection_.TextEnd(layout_, extend) : selection_.TextStart(extend);
+    Scrolled(true);
+    selection_.Down(layout_, down ? rows : -rows, extend);
 }
 
 bool TextBox::CanRun(BoxCommand command, bool canPaste) const
@@ -149,7 +168,7 @@ void TextBox::Run(BoxCommand command)
     const bool editing = command != BoxCommand::MoveCaret && command != BoxCommand::SelectAll &&
                          command != BoxCommand::Copy && command != BoxCommand::NextRowStart &&
                          command != BoxCommand::Separator;
-    if (editing && !editable_)
+    if ((editing && !editable_) || !Wanted(command))
         return;
     switch (command)
     {
@@ -157,7 +176,7 @@ void TextBox::Run(BoxCommand command)
         if (profile_.selectAllKeepsView)
         {
             selection_.Select(Text().size(), 0);
-            return Moved(TextBoxHost::View::Stay);
+            return Moved(false);
         }
         selection_.SelectAll(layout_);
         return Moved();
@@ -166,7 +185,7 @@ void TextBox::Run(BoxCommand command)
     case BoxCommand::Cut:
         return Cut();
     case BoxCommand::Paste:
-        return host_.RequestClipboardText();
+        return platform_.RequestClipboardText(Clipboard::Standard, {});
     case BoxCommand::Undo:
         return Restore(history_.Undo());
     case BoxCommand::Redo:
@@ -184,13 +203,7 @@ void TextBox::Run(BoxCommand command)
     case BoxCommand::DeleteWordForward:
         return DeleteForward(true);
     case BoxCommand::DeleteToRowEnd:
-    {
-        if (!selection_.Empty())
-            return ReplaceSelection({});
-        const std::size_t caret = selection_.Caret().index;
-        const std::size_t end = layout_.Row(layout_.RowOf(selection_.Caret())).end;
-        return Replace(caret, std::max(end, caret) - caret, {});
-    }
+        return DeleteToRowEnd();
     case BoxCommand::CutOrDeleteBackward:
         return selection_.Empty() ? DeleteBackward(false) : Cut();
     case BoxCommand::InsertLineBreak:
@@ -210,8 +223,9 @@ void TextBox::Run(BoxCommand command)
 void TextBox::Copy()
 {
     if (!selection_.Empty())
-        host_.PutOnClipboard(std::u16string_view(Text()).substr(
-            selection_.Start(), selection_.End() - selection_.Start()));
+        platform_.PutOnClipboard(Clipboard::Standard,
+                                 std::u16string_view(Text()).substr(
+                                     selection_.Start(), selection_.End() - selection_.Start()));
 }
 
 void TextBox::Cut()
@@ -247,14 +261,36 @@ void TextBox::DeleteForward(bool byWord)
     Replace(caret, to - caret, {});
 }
 
-void TextBox::Paste(std::u16string_view text, std::optional<std::size_t> at)
+void TextBox::DeleteToRowEnd()
+{
+    if (!selection_.Empty())
+        return ReplaceSelection({});
+    const std::size_t caret = selection_.Caret().index;
+    const std::size_t end = layout_.Row(layout_.RowOf(selection_.Caret())).end;
+    Replace(caret, std::max(end, caret) - caret, {});
+}
+
+void TextBox::Paste(std::u16string_view text, PasteTarget target)
 {
     if (!editable_ || text.empty())
         return;
-    if (!at)
+    switch (target.kind)
+    {
+    case PasteTarget::Kind::Selection:
         return ReplaceSelection(text);
-    const std::size_t place = std::min(*at, Text().size());
-    // Where it falls inside the selection, it takes the selection's place.
+    case PasteTarget::Kind::UserAt:
+        return PasteAt(text, target.at);
+    case PasteTarget::Kind::ToolAt:
+        EditAsTool(std::min(target.at, Text().size()), 0, text);
+        return;
+    }
+}
+
+// A middle click's paste: the selection and the caret stay as they were and move along.
+// Where it falls inside the selection, it takes the selection's place.
+void TextBox::PasteAt(std::u16string_view text, std::size_t at)
+{
+    const std::size_t place = std::min(at, Text().size());
     if (!selection_.Empty() && place >= selection_.Start() && place <= selection_.End())
         return ReplaceSelection(text);
     const TextPosition anchor = selection_.Anchor();
@@ -269,13 +305,13 @@ void TextBox::Paste(std::u16string_view text, std::optional<std::size_t> at)
 
 void TextBox::Restore(const EditGroup& edits)
 {
-    const std::optional<TextRow> restored = editing_.Restore(edits);
+    const std::optional<TextSpan> restored = editing_.Restore(edits);
     if (!restored)
         return;
-    const TextRow span = *restored;
-    selection_.Select(profile_.afterUndo == AfterUndo::RestoredSelected ? span.start : span.end,
-                      span.end);
-    host_.Edited();
+    selection_.Select(profile_.afterUndo == AfterUndo::RestoredSelected ? restored->start
+                                                                        : restored->end,
+                      restored->end);
+    Edited();
 }
 
 // Cut by code units, as the edit control cuts (a CR LF may lose its LF), but never inside a
@@ -288,7 +324,7 @@ std::u16string_view TextBox::WithinLimit(std::size_t start, std::size_t removed,
     const std::size_t room = limit_ > kept ? limit_ - kept : 0;
     if (inserted.size() <= room)
         return inserted;
-    host_.LimitReached();
+    platform_.LimitReached();
     const std::size_t fits = room > 0 && IsHighSurrogate(inserted[room - 1]) ? room - 1 : room;
     return inserted.substr(0, fits);
 }
@@ -296,130 +332,10 @@ std::u16string_view TextBox::WithinLimit(std::size_t start, std::size_t removed,
 void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted)))
-        host_.Edited();
+        Edited();
 }
 
 void TextBox::ReplaceSelection(std::u16string_view inserted)
 {
     Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
-}
-
-std::size_t TextBox::EditAsTool(std::size_t start, std::size_t removed,
-                                std::u16string_view inserted)
-{
-    start = std::min(start, Text().size());
-    removed = std::min(removed, Text().size() - start);
-    inserted = WithinLimit(start, removed, inserted);
-    if (removed == 0 && inserted.empty())
-        return 0;
-    editing_.Apply(start, removed, inserted);
-    history_.Clear();
-    host_.Edited();
-    return inserted.size();
-}
-
-void TextBox::Reset()
-{
-    selection_.Reset();
-    history_.Clear();
-    dragging_ = false;
-    pressedInSelection_.reset();
-}
-
-TextPosition TextBox::ClickPlace(const PointerPlace& place) const
-{
-    if (place.belowText && profile_.clickBelowTextGoesToEnd)
-        return {Text().size(), false};
-    const TextPosition caret = place.caret;
-    if (profile_.wrappedRowEndsBeforeLastCharacter && caret.atRowEnd && caret.index > 0)
-    {
-        const std::size_t row = layout_.RowOf(caret);
-        return {std::max(layout_.Row(row).start, layout_.PreviousBoundary(caret.index)), false};
-    }
-    return caret;
-}
-
-std::pair<std::size_t, std::size_t> TextBox::UnitAt(const PointerPlace& place) const
-{
-    if (dragUnit_ == DragUnit::Words)
-        return words_.WordAt(Text(), profile_.doubleClickAtCaretPlace ? place.caret.index
-                                                                      : place.character);
-    if (dragUnit_ == DragUnit::Rows)
-    {
-        const TextRow& row = layout_.Row(layout_.RowOf(place.caret));
-        return {row.start, row.end};
-    }
-    const std::size_t index = ClickPlace(place).index;
-    return {index, index};
-}
-
-PointerPress TextBox::PointerPressed(const PointerPlace& place, int clicks, unsigned modifiers)
-{
-    const bool shift = (modifiers & ShiftHeld) != 0;
-    pressedInSelection_.reset();
-    if (clicks == 1 && profile_.dragsSelection && !shift && !selection_.Empty() &&
-        place.caret.index >= selection_.Start() && place.caret.index < selection_.End())
-    {
-        pressedInSelection_ = ClickPlace(place);
-        return PointerPress::InSelection;
-    }
-    dragging_ = true;
-    if (clicks >= 3 && profile_.tripleClickSelectsRow)
-        dragUnit_ = DragUnit::Rows;
-    else if (clicks == 2)
-        dragUnit_ = DragUnit::Words;
-    else if (clicks == 1)
-        dragUnit_ = DragUnit::Characters;
-    else
-        return PointerPress::Selecting;
-    const std::pair<std::size_t, std::size_t> unit = UnitAt(place);
-    if (dragUnit_ != DragUnit::Characters)
-        selection_.Select(unit.first, unit.second);
-    else if (shift && profile_.shiftClickKeepsSelection && unit.first < selection_.Start())
-        selection_.Select(selection_.End(), unit.first);
-    else if (shift && profile_.shiftClickKeepsSelection && unit.first > selection_.End())
-        selection_.Select(selection_.Start(), unit.first);
-    else
-        selection_.MoveTo(ClickPlace(place), shift);
-    dragOrigin_ = {std::min(selection_.Anchor().index, selection_.Caret().index),
-                   std::max(selection_.Anchor().index, selection_.Caret().index)};
-    if (dragUnit_ == DragUnit::Characters)
-        dragOrigin_ = {selection_.Anchor().index, selection_.Anchor().index};
-    Moved();
-    return PointerPress::Selecting;
-}
-
-void TextBox::PointerMoved(const PointerPlace& place)
-{
-    if (!dragging_)
-        return;
-    if (dragUnit_ == DragUnit::Characters || !profile_.dragExtendsByUnit)
-    {
-        const TextPosition position = ClickPlace(place);
-        if (position == selection_.Caret())
-            return;
-        selection_.MoveTo(position, true);
-        return Moved();
-    }
-    const auto [start, end] = UnitAt(place);
-    if (start < dragOrigin_.first)
-        selection_.Select(dragOrigin_.second, start);
-    else
-        selection_.Select(dragOrigin_.first, std::max(end, dragOrigin_.second));
-    Moved();
-}
-
-void TextBox::PointerReleased()
-{
-    dragging_ = false;
-    if (const std::optional<TextPosition> pressed = std::exchange(pressedInSelection_, {}))
-    {
-        selection_.MoveTo(*pressed, false);
-        Moved();
-    }
-}
-
-void TextBox::Moved(TextBoxHost::View view)
-{
-    host_.SelectionMoved(view);
 }

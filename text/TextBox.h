@@ -1,72 +1,33 @@
 #pragma once
 
 // The rules of a text box, written once: caret motion, selection by keys and pointer, the
-// editing commands and their undo, the menu's items and their states. A backend's view turns
-// its platform's events into these calls and draws what results; the profile says where the
+// editing commands and their undo, the menu's items and their states, what an assistive tool
+// and the program may do to it, what is in sight and how it scrolls, and what each row shows.
+// A backend turns its platform's events into these calls, shapes and draws the rows as they are
+// presented, and passes on what the box tells it (TextBoxPlatform); the profile says where the
 // platforms' own boxes part.
 
 #include "EditHistory.h"
+#include "TextBoxPlatform.h"
 #include "TextBoxProfile.h"
 #include "TextEditing.h"
 #include "TextLayout.h"
 #include "TextSelection.h"
+#include "TextUnits.h"
+#include "Viewport.h"
 #include "WordRule.h"
 
 #include <cstddef>
-#include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// What the controller asks of the backend's view.
-class TextBoxHost
+// A point of the text area: x in layout units from its left edge, y in pixels from its top.
+struct ViewPoint
 {
-public:
-    // How the view follows a move of the caret or selection.
-    enum class View
-    {
-        ShowCaret,
-        Stay,
-    };
-
-    virtual void SelectionMoved(View view) = 0;
-    // After an edit: the text changed, and the caret or selection moved with it.
-    virtual void Edited() = 0;
-    // A screen reader hears of what goes while it still stands, and of what came once it does.
-    virtual void Removing(std::size_t start, std::size_t removed) = 0;
-    virtual void Inserted(const TextChange& change) = 0;
-    virtual void PutOnClipboard(std::u16string_view text) const = 0;
-    // The clipboard's text arrives through TextBox::Paste, at once or later.
-    virtual void RequestClipboardText() = 0;
-    // Rows a page key moves the caret, and the view scrolled a page down or up: false when it
-    // cannot scroll that way at all.
-    virtual long PageRows() const = 0;
-    virtual bool ScrollPage(bool down) = 0;
-    // The caret one character to the right or left as its row is drawn; nothing where it
-    // leaves the row, or where the text's order is the row's, and the step goes by the text:
-    // forward when forward.
-    struct VisualStep
-    {
-        std::optional<TextPosition> place;
-        bool forward;
-    };
-    virtual VisualStep StepVisually(TextPosition caret, bool right) const = 0;
-    virtual bool RunsRightToLeft(std::size_t row) const = 0;
-    // An edit was cut short or refused at the box's limit; only a box given one hears of it.
-    virtual void LimitReached() {}
-
-protected:
-    ~TextBoxHost() = default;
-};
-
-// Where the pointer is over the text.
-struct PointerPlace
-{
-    // The caret place nearest the pointer.
-    TextPosition caret;
-    // The character under the pointer.
-    std::size_t character = 0;
-    bool belowText = false;
+    int x = 0;
+    double y = 0;
 };
 
 // What a press of the primary button began.
@@ -83,33 +44,87 @@ struct MenuItem
     bool enabled;
 };
 
+// What a row shows, for the backend to draw as it is told.
+struct RowLook
+{
+    std::size_t row = 0;
+    // The row's characters, and where its top stands from the view's top.
+    TextSpan text;
+    double top = 0;
+    // What of them shows selected; and whether the line break after them does, as room up to
+    // the right edge.
+    TextSpan selected;
+    bool lineBreakSelected = false;
+    // The composition stands at the caret in this row.
+    bool composing = false;
+    // Where the caret is drawn, when it is drawn in this row.
+    std::optional<std::size_t> caret;
+};
+
 class TextBox
 {
 public:
-    TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxHost& host,
+    TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxPlatform& platform,
             GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany = {});
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
     const TextBoxProfile& Profile() const { return profile_; }
     const WordRule& Words() const { return words_; }
-    TextLayout& Layout() { return layout_; }
     const TextLayout& Layout() const { return layout_; }
-    TextSelection& Selection() { return selection_; }
     const TextSelection& Selection() const { return selection_; }
-    EditHistory& History() { return history_; }
-    const EditHistory& History() const { return history_; }
+    const Viewport& View() const { return viewport_; }
     const std::u16string& Text() const { return layout_.Text(); }
+    const Composition& Composed() const { return composition_; }
+    // The units an assistive tool reads by, a page being the rows in sight.
+    TextUnits Units() const;
 
-    void SetEditable(bool editable) { editable_ = editable; }
+    // The memo's settings.
+    void SetEditable(bool editable);
     bool Editable() const { return editable_; }
     // Whether the Enter and Tab keys type into the box rather than go to the window.
     void SetWantReturns(bool want) { wantReturns_ = want; }
     void SetWantTabs(bool want) { wantTabs_ = want; }
+    // A box that does not wrap breaks its rows at line breaks alone.
+    void SetWordWrap(bool wordWrap);
+    // A selection shows only while the box has the focus (or its menu is open).
+    void SetHideSelection(bool hide);
     // The most code units that edits may leave in the box: what would pass it is cut to fit,
     // as the edit control cuts it. A new text set by the program is not limited.
     void SetLimit(std::size_t limit) { limit_ = limit; }
     std::size_t Limit() const { return limit_; }
+    // Set by the user's edits, cleared by a new text.
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    bool CanUndo() const { return history_.CanUndo(); }
+    void ForgetHistory() { history_.Clear(); }
+
+    // The platform's geometry: a row's height in a new font, whose characters are measured
+    // anew; the text area's width in layout units and its height in pixels.
+    void SetFont(int rowHeight);
+    void SetSize(int width, int height);
+    void SetFocused(bool focused);
+    bool Focused() const { return focused_; }
+    // While the box's own menu is open it has the keyboard, yet what it acts on stays in sight.
+    void SetMenuOpen(bool open);
+    void SetCaretShown(bool shown);
+
+    // The program's text: nothing changes when it is equal to the box's. Otherwise the caret
+    // goes to the start, nothing is selected and the undo history is forgotten, as when a
+    // program sets an edit control's text, and the view keeps its place (Viewport::KeepPlace).
+    bool SetText(std::u16string text);
+    // A selection a program or an assistive tool asks for: within the text, and neither end
+    // between a CR and its LF.
+    void Select(std::size_t anchor, std::size_t caret);
+    // An edit that is not the user's, by a program or an assistive tool: it cannot be undone
+    // and ends the undo history. Answers how many units went in.
+    std::size_t EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    void CopyAsTool(TextSpan span);
+    void CutAsTool(TextSpan span);
+    void PasteAsTool(std::size_t at);
+    // The selection replaced by a program: as the user's edit when it may be undone, otherwise
+    // as a tool's, the caret after it either way.
+    void ReplaceSelection(std::u16string_view inserted, bool undoable);
 
     // A key with its modifiers; false when the box does not take it.
     bool KeyPressed(BoxKey key, unsigned modifiers);
@@ -119,29 +134,71 @@ public:
     void Type(std::u16string_view text);
     bool CanRun(BoxCommand command, bool canPaste) const;
     void Run(BoxCommand command);
-    // The clipboard's text, asked for by Paste: at the selection, or at a place (a middle
-    // click's), where the selection and caret stay as they were and move along.
-    void Paste(std::u16string_view text, std::optional<std::size_t> at = std::nullopt);
     std::vector<MenuItem> Menu(bool canPaste) const;
+    // Where the keyboard opens the menu, when the profile opens it at the caret: the caret's
+    // row, within the view.
+    ViewPoint CaretMenuPoint() const;
+    // The clipboard's text arrives for a paste the box asked for.
+    void Paste(std::u16string_view text, PasteTarget target);
 
     // The primary button, pressed for the clicks-th time in a row.
-    PointerPress PointerPressed(const PointerPlace& place, int clicks, unsigned modifiers);
-    void PointerMoved(const PointerPlace& place);
+    PointerPress PointerPressed(ViewPoint point, int clicks, unsigned modifiers);
+    void PointerMoved(ViewPoint point);
     // Let go; a press inside the selection that dragged nothing puts the caret there.
     void PointerReleased();
+    // The middle button pastes the primary selection where it falls, over the selection when
+    // it falls inside it.
+    void MiddleClicked(ViewPoint point);
     // While the button is held after a press that selects.
     bool Dragging() const { return dragging_; }
-    // The press inside the selection became a drag of it.
-    void SelectionDragStarted() { pressedInSelection_.reset(); }
 
-    // The user's edits, each one action to undo: the caret follows what was inserted.
-    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    void ReplaceSelection(std::u16string_view inserted);
-    // An edit that is not the user's, by a program or an assistive tool: it cannot be undone
-    // and ends the undo history. Answers how many units went in.
-    std::size_t EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
-    // A new text set by the program: the caret at the start, nothing selected, no history.
-    void Reset();
+    // The selection, pressed on and moved far enough, is dragged as text.
+    void SelectionDragStarted();
+    std::u16string_view DraggedText() const;
+    // The drop moves the dragged text rather than copying it: always within the box, and
+    // elsewhere where the platform suggests it.
+    bool DropMoves(bool fromHere, bool moveOffered, bool moveSuggested) const;
+    // Text dropped at a point, moved within the box when it came from here with the move
+    // action; false when the box does not take it.
+    bool Drop(std::u16string_view text, ViewPoint point, bool fromHere, bool moved);
+    // Taken by another window with the move action: it goes from here.
+    void DraggedTextMovedAway();
+
+    // Scrolling asked for by the scroll bar, the wheel or a program.
+    void ScrollToBarPosition(double position);
+    void ScrollRows(long rows);
+    void ScrollPage(bool down);
+    void ScrollToEnd(bool end);
+    void ShowCaret();
+    void PutRowInSight(std::size_t row, bool atTop);
+
+    // The input method's composition, shown at the caret; an empty one ends it.
+    void Compose(std::u16string text, std::size_t cursor);
+
+    // What the pointer is over.
+    TextPosition PlaceAt(ViewPoint point) const;
+    std::size_t CharacterAt(ViewPoint point) const;
+    // What a row in sight shows.
+    RowLook Look(std::size_t row) const;
+    // Where the caret stands, its composition's cursor included: its row's top in the view.
+    ViewPoint CaretPoint() const;
+    bool CaretInSight() const;
+    // Where the character at index stands: its left edge, its width, its row's top.
+    struct Box
+    {
+        int x = 0;
+        int width = 0;
+        double top = 0;
+    };
+    Box CharacterBox(std::size_t index) const;
+    // The parts of span in the rows in sight, one a row.
+    std::vector<Box> VisibleParts(TextSpan span) const;
+    // The line around the caret, at most reach units each way, as an input method asks for its
+    // context.
+    TextSpan AroundCaret(std::size_t reach) const;
+    // What an input method deletes around the caret, counted in characters from it; the user's
+    // edit.
+    void DeleteAroundCaret(long offset, long count);
 
 private:
     enum class DragUnit
@@ -150,39 +207,76 @@ private:
         Words,
         Rows,
     };
+    // Where the pointer is over the text.
+    struct PointerPlace
+    {
+        TextPosition caret;
+        bool belowText = false;
+    };
 
-    const KeyBinding* BindingOf(BoxKey key, unsigned modifiers) const;
     bool Holds(BoxKind kind) const;
+    const KeyBinding* BindingOf(BoxKey key, unsigned modifiers) const;
+    bool Wanted(BoxCommand command) const;
     void MoveCaret(BoxKey key, unsigned modifiers);
+    void StepAcross(BoxKey key, bool shift);
     void PageMove(bool down, bool extend);
     void Restore(const EditGroup& edits);
     void DeleteBackward(bool byWord);
     void DeleteForward(bool byWord);
+    void DeleteToRowEnd();
     void Copy();
     void Cut();
-    // The unit of the current drag at a place: [start, end).
-    std::pair<std::size_t, std::size_t> UnitAt(const PointerPlace& place) const;
+    void PasteAt(std::u16string_view text, std::size_t at);
+    PointerPlace PointerAt(ViewPoint point) const;
+    // The unit of the current drag at a place.
+    TextSpan UnitAt(const PointerPlace& place) const;
     TextPosition ClickPlace(const PointerPlace& place) const;
-    void Moved(TextBoxHost::View view = TextBoxHost::View::ShowCaret);
+    void StartDrag(const PointerPlace& place, int clicks, bool shift);
+    // The user's edits, each one action to undo: the caret follows what was inserted.
+    void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    void ReplaceSelection(std::u16string_view inserted);
     // What of inserted fits in place of removed units at start.
     std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
                                     std::u16string_view inserted);
+    void Reset();
+    // After any move of the caret or the selection, or an edit.
+    void Moved(bool showCaret = true);
+    void Edited();
+    void RowsChanged();
+    void Scrolled(bool moved);
+    void TellOfSelection();
+    void Tell(AccessibleNews::Kind kind, TextSpan span = {});
+    bool SelectionShown() const;
 
     const TextBoxProfile& profile_;
     const WordRule& words_;
-    TextBoxHost& host_;
+    TextBoxPlatform& platform_;
     TextLayout layout_;
     TextSelection selection_;
     EditHistory history_;
     TextEditing editing_;
+    Viewport viewport_;
     bool editable_ = false;
     bool wantReturns_ = true;
     bool wantTabs_ = false;
-    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
+    bool wordWrap_ = true;
+    bool hideSelection_ = true;
+    bool modified_ = false;
+    bool focused_ = false;
+    bool menuOpen_ = false;
+    bool caretShown_ = true;
+    std::size_t limit_;
+    std::optional<int> width_;
+    Composition composition_;
+    // The selection screen readers were last told of.
+    TextSpan toldSelection_;
 
     DragUnit dragUnit_ = DragUnit::Characters;
     bool dragging_ = false;
     // The unit the drag started on, which the selection always keeps.
-    std::pair<std::size_t, std::size_t> dragOrigin_;
+    TextSpan dragOrigin_;
     std::optional<TextPosition> pressedInSelection_;
+    // The text dragged away, while it is dragged.
+    TextSpan dragged_;
+    bool movedWithin_ = false;
 };

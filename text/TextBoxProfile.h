@@ -7,7 +7,9 @@
 #include "EditHistory.h"
 #include "LayoutRules.h"
 #include "TextSelection.h"
+#include "Viewport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -99,9 +101,6 @@ struct TextBoxProfile
     bool wordsWithinRows;
     UndoModel undo;
     AfterUndo afterUndo;
-    // A double click takes the word at the nearest caret place, or the word of the character
-    // under the pointer.
-    bool doubleClickAtCaretPlace;
     // A third click takes the whole row, without its line break.
     bool tripleClickSelectsRow;
     // After a double or triple click, a drag extends by words or rows; otherwise by characters.
@@ -129,6 +128,23 @@ struct TextBoxProfile
     // A selected line break shows as its row selected up to the right edge; otherwise only the
     // selected characters show.
     bool selectedLineBreakFillsRow;
+    // The selection stays hidden while a composition stands at the caret.
+    bool compositionHidesSelection;
+    // The box draws its caret with its rows, blinking; otherwise the system's caret is placed
+    // over them, which blinks by itself.
+    bool drawsCaret;
+    // A selection a program or an assistive tool makes scrolls the caret into sight.
+    bool setSelectionShowsCaret;
+    // The program's text ends the undo history even when it equals the box's.
+    bool equalTextEndsHistory;
+    // Screen readers hear of the selection only when it changes (not of a caret moving with
+    // nothing selected), rather than at every move of the caret.
+    bool selectionNewsOnlyOnChange;
+    // The keyboard opens the menu at the caret, rather than at the box's centre.
+    bool menuAtCaret;
+    // The most code units that edits may leave in a box that has not been given a limit.
+    std::size_t defaultLimit;
+    ScrollRules scroll;
 };
 
 // GtkTextView's keys and ways.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace
 {
@@ -126,7 +127,6 @@ const TextBoxProfile& GtkTextViewProfile()
         .wordsWithinRows = false,
         .undo = UndoModel::Actions,
         .afterUndo = AfterUndo::CaretAfterRestored,
-        .doubleClickAtCaretPlace = true,
         .tripleClickSelectsRow = true,
         .dragExtendsByUnit = true,
         .dragsSelection = true,
@@ -138,6 +138,15 @@ const TextBoxProfile& GtkTextViewProfile()
         .shiftClickKeepsSelection = true,
         .clickBelowTextGoesToEnd = true,
         .selectedLineBreakFillsRow = true,
+        .compositionHidesSelection = false,
+        .drawsCaret = true,
+        .setSelectionShowsCaret = true,
+        .equalTextEndsHistory = false,
+        .selectionNewsOnlyOnChange = true,
+        .menuAtCaret = true,
+        .defaultLimit = std::numeric_limits<std::size_t>::max(),
+        // As GTK's view: a page is nine tenths of the view.
+        .scroll = {.wholeRows = false, .pageShare = 0.9},
     };
     return profile;
 }
@@ -157,7 +166,6 @@ const TextBoxProfile& EditControlProfile()
         .wordsWithinRows = true,
         .undo = UndoModel::LastRun,
         .afterUndo = AfterUndo::RestoredSelected,
-        .doubleClickAtCaretPlace = true,
         .tripleClickSelectsRow = false,
         .dragExtendsByUnit = false,
         .dragsSelection = false,
@@ -169,6 +177,15 @@ const TextBoxProfile& EditControlProfile()
         .shiftClickKeepsSelection = false,
         .clickBelowTextGoesToEnd = false,
         .selectedLineBreakFillsRow = false,
+        .compositionHidesSelection = true,
+        .drawsCaret = false,
+        .setSelectionShowsCaret = false,
+        .equalTextEndsHistory = true,
+        .selectionNewsOnlyOnChange = false,
+        .menuAtCaret = false,
+        // As Wine's edit control answers it; Windows documents 32,767.
+        .defaultLimit = 30'000,
+        .scroll = {.wholeRows = true, .pageShare = 1.0},
     };
     return profile;
 }

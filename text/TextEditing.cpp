@@ -27,11 +27,11 @@ bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string
     return true;
 }
 
-std::optional<TextRow> TextEditing::Restore(const EditGroup& edits)
+std::optional<TextSpan> TextEditing::Restore(const EditGroup& edits)
 {
     if (edits.empty())
         return std::nullopt;
-    TextRow last;
+    TextSpan last;
     for (const TextEdit& edit : edits)
     {
         const std::size_t start = layout_.UnitsOfCharacters(edit.position);

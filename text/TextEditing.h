@@ -37,7 +37,7 @@ public:
     bool Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // Applies what an undo or a redo gives back; the span that its last edit put back (empty
     // after a deletion), for the view to place the caret; nothing when there was nothing to do.
-    std::optional<TextRow> Restore(const EditGroup& edits);
+    std::optional<TextSpan> Restore(const EditGroup& edits);
 
 private:
     TextLayout& layout_;

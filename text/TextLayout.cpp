@@ -147,11 +147,13 @@ TextLayout::TextLayout(const LayoutRules& rules, GlyphAdvances::Measure measure,
 
 // Without the memory for the new rows the layout keeps its text and rows, and the caller learns
 // of it from std::bad_alloc.
-std::optional<TextChange> TextLayout::SetText(std::u16string text)
+std::optional<TextChange> TextLayout::SetText(std::u16string text, const BeforeChange& before)
 {
     const std::optional<TextChange> change = Difference(text_, text);
     if (!change)
         return change;
+    if (before)
+        before(*change);
     if (width_)
         advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
     text_.swap(text);
@@ -238,7 +240,7 @@ void TextLayout::Rewrap(const TextChange& change)
     const std::size_t kept = changedRow >= 2 ? changedRow - 2 : 0;
     const std::size_t changeEnd = change.start + change.inserted;
     std::size_t old = kept;
-    std::vector<TextRow> fresh;
+    std::vector<TextSpan> fresh;
     const bool resumed = Wrap(rows_[kept].start, fresh,
                               [&](std::size_t start)
                               {
@@ -351,7 +353,7 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
 // which belongs to the one before it.
 // Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
 template <typename Resume>
-bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const
+bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resume) const
 {
     const char16_t* units = text_.data();
     const std::size_t size = text_.size();
@@ -463,11 +465,11 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
     return false;
 }
 
-std::vector<TextRow> TextLayout::Wrapped() const
+std::vector<TextSpan> TextLayout::Wrapped() const
 {
     if (width_)
         advances_.Learn(text_);
-    std::vector<TextRow> rows;
+    std::vector<TextSpan> rows;
     Wrap(0, rows, [](std::size_t) { return false; });
     return rows;
 }
@@ -476,7 +478,7 @@ std::size_t TextLayout::RowOf(TextPosition position) const
 {
     const auto after =
         std::upper_bound(rows_.begin(), rows_.end(), position.index,
-                         [](std::size_t index, const TextRow& row) { return index < row.start; });
+                         [](std::size_t index, const TextSpan& row) { return index < row.start; });
     auto row = static_cast<std::size_t>(after - rows_.begin()) - 1;
     // Inside a line break the position belongs to the row the break ends.
     if (position.atRowEnd && row > 0 && rows_[row].start == position.index && IsWrapped(row - 1))
@@ -486,7 +488,7 @@ std::size_t TextLayout::RowOf(TextPosition position) const
 
 int TextLayout::XOf(TextPosition position) const
 {
-    const TextRow& row = rows_[RowOf(position)];
+    const TextSpan& row = rows_[RowOf(position)];
     const std::size_t end = std::min(position.index, row.end);
     int x = 0;
     for (std::size_t index = row.start; index < end;)
@@ -500,7 +502,7 @@ int TextLayout::XOf(TextPosition position) const
 
 std::vector<int> TextLayout::RowAdvances(std::size_t row) const
 {
-    const TextRow& bounds = rows_[row];
+    const TextSpan& bounds = rows_[row];
     std::vector<int> advances(bounds.end - bounds.start, 0);
     int x = 0;
     for (std::size_t index = bounds.start; index < bounds.end;)
@@ -516,7 +518,7 @@ std::vector<int> TextLayout::RowAdvances(std::size_t row) const
 
 TextPosition TextLayout::PositionAt(std::size_t row, int x) const
 {
-    const TextRow& bounds = rows_[std::min(row, rows_.size() - 1)];
+    const TextSpan& bounds = rows_[std::min(row, rows_.size() - 1)];
     int left = 0;
     std::size_t index = bounds.start;
     while (index < bounds.end)

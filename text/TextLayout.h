@@ -5,6 +5,7 @@
 // draws the rows.
 
 #include "LayoutRules.h"
+#include "TextSpan.h"
 
 #include <array>
 #include <cstddef>
@@ -89,13 +90,6 @@ struct TextChange
     std::size_t insertedCharacters = 0;
 };
 
-// One visual row: the characters [start, end), line break excluded.
-struct TextRow
-{
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
 class TextLayout
 {
 public:
@@ -104,8 +98,10 @@ public:
 
     const std::u16string& Text() const { return text_; }
     // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows
-    // near the change are wrapped again, so that a change costs what it changes.
-    std::optional<TextChange> SetText(std::u16string text);
+    // near the change are wrapped again, so that a change costs what it changes. Whoever must
+    // hear of the change while the old text still stands is told first.
+    using BeforeChange = std::function<void(const TextChange&)>;
+    std::optional<TextChange> SetText(std::u16string text, const BeforeChange& before = {});
     // An edit: removed units from start give way to inserted. Widened where it would split a
     // surrogate pair, as the returned change says.
     TextChange Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
@@ -129,7 +125,8 @@ public:
     }
 
     std::size_t RowCount() const { return rows_.size(); }
-    const TextRow& Row(std::size_t row) const { return rows_[row]; }
+    // One visual row: its characters, line break excluded.
+    const TextSpan& Row(std::size_t row) const { return rows_[row]; }
     // True when the row ends where the text was wrapped rather than at a line break.
     bool IsWrapped(std::size_t row) const;
 
@@ -152,11 +149,11 @@ public:
     std::size_t PreviousBoundary(std::size_t index) const;
 
 private:
-    std::vector<TextRow> Wrapped() const;
+    std::vector<TextSpan> Wrapped() const;
     // Appends the rows from the row start from, and stops at the first row start resume takes
     // (true) or at the end of the text (false).
     template <typename Resume>
-    bool Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const;
+    bool Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resume) const;
     void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
@@ -167,7 +164,7 @@ private:
     // Filled as characters are first met, by queries as much as by wrapping.
     mutable GlyphAdvances advances_;
     std::optional<int> width_;
-    std::vector<TextRow> rows_;
+    std::vector<TextSpan> rows_;
     std::size_t surrogatePairs_ = 0;
     // Measured when a tab is first met, from the advances.
     mutable int tabStop_ = 0;

@@ -100,7 +100,7 @@ void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
     if (byWord && wordsWithinRows_)
     {
         const std::size_t row = layout.RowOf(caret_);
-        const TextRow& bounds = layout.Row(row);
+        const TextSpan& bounds = layout.Row(row);
         if (index >= bounds.end)
         {
             if (row + 1 < layout.RowCount())

@@ -1,5 +1,6 @@
 #include "TextUnits.h"
 
+#include "Surrogates.h"
 #include "TextSelection.h"
 
 #include <algorithm>
@@ -180,4 +181,96 @@ std::size_t TextUnits::PreviousPage(std::size_t index) const
     if (RowStart(first) < index)
         return RowStart(first);
     return first > 0 ? RowStart(firstRowOf(first - 1)) : 0;
+}
+
+namespace
+{
+
+std::optional<TextBoundary> WordBoundaryOf(ReadingBoundary boundary)
+{
+    switch (boundary)
+    {
+    case ReadingBoundary::WordStart:
+        return TextBoundary::WordStart;
+    case ReadingBoundary::WordEnd:
+        return TextBoundary::WordEnd;
+    case ReadingBoundary::SentenceStart:
+        return TextBoundary::SentenceStart;
+    case ReadingBoundary::SentenceEnd:
+        return TextBoundary::SentenceEnd;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsLines(ReadingBoundary boundary)
+{
+    return boundary == ReadingBoundary::LineStart || boundary == ReadingBoundary::LineEnd;
+}
+
+} // namespace
+
+std::size_t TextUnits::RowEdge(std::size_t row, ReadingBoundary boundary) const
+{
+    return boundary == ReadingBoundary::LineStart ? layout_.Row(row).start : layout_.Row(row).end;
+}
+
+std::optional<std::size_t> TextUnits::Before(std::size_t index, ReadingBoundary boundary,
+                                             bool strictly) const
+{
+    if (const std::optional<TextBoundary> word = WordBoundaryOf(boundary))
+        return words_.BoundaryBefore(layout_.Text(), index, *word, strictly);
+    if (boundary == ReadingBoundary::Character)
+    {
+        if (!strictly)
+            return index;
+        return index == 0 ? std::nullopt : std::optional(PreviousCodePoint(layout_.Text(), index));
+    }
+    for (std::size_t row = layout_.RowOf({index, false}) + 1; row-- > 0;)
+        if (RowEdge(row, boundary) < index || (!strictly && RowEdge(row, boundary) == index))
+            return RowEdge(row, boundary);
+    return std::nullopt;
+}
+
+std::optional<std::size_t> TextUnits::After(std::size_t index, ReadingBoundary boundary,
+                                            bool strictly) const
+{
+    if (const std::optional<TextBoundary> word = WordBoundaryOf(boundary))
+        return words_.BoundaryAfter(layout_.Text(), index, *word, strictly);
+    if (boundary == ReadingBoundary::Character)
+    {
+        if (!strictly)
+            return index;
+        return index >= Size() ? std::nullopt : std::optional(NextCodePoint(layout_.Text(), index));
+    }
+    for (std::size_t row = layout_.RowOf({index, false}); row < layout_.RowCount(); ++row)
+        if (RowEdge(row, boundary) > index || (!strictly && RowEdge(row, boundary) == index))
+            return RowEdge(row, boundary);
+    return std::nullopt;
+}
+
+// Where none is found, GTK's search for a start stops where it began going back and at the
+// text's end going forward; for an end, at the text's start going back and where it began
+// going forward. Lines run from the text's start to its end.
+TextSpan TextUnits::Around(std::size_t at, ReadingBoundary boundary, ReadingSide side) const
+{
+    const std::u16string_view text = layout_.Text();
+    at = std::min(at, Size());
+    const bool lines = IsLines(boundary);
+    const bool ends =
+        boundary == ReadingBoundary::WordEnd || boundary == ReadingBoundary::SentenceEnd;
+    const auto back = [&](std::size_t index, bool strictly)
+    { return Before(index, boundary, strictly).value_or(lines || ends ? 0 : index); };
+    const auto forth = [&](std::size_t index, bool strictly)
+    { return After(index, boundary, strictly).value_or(lines || !ends ? Size() : index); };
+    const bool lineEnds = boundary == ReadingBoundary::LineEnd;
+    // Between a CR and its LF is still where the line ends.
+    if (lines && at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n')
+        --at;
+    TextSpan unit{back(at, lineEnds), forth(at, !lineEnds)};
+    if (side == ReadingSide::Before)
+        unit = {back(unit.start, true), unit.start};
+    else if (side == ReadingSide::After)
+        unit = {unit.end, forth(unit.end, true)};
+    return unit;
 }

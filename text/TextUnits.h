@@ -9,6 +9,7 @@
 #include "WordRule.h"
 
 #include <cstddef>
+#include <optional>
 
 enum class TextUnit
 {
@@ -20,14 +21,26 @@ enum class TextUnit
     Text,
 };
 
-// A span of the text between two places; start == end is a place alone.
-struct TextSpan
+// The units a screen reader reads by through ATK: a character is a code point (CR and LF
+// each one), words and sentences by their starts or ends as the word rule finds them, lines
+// by their starts or ends as the box shows its rows.
+enum class ReadingBoundary
 {
-    std::size_t start = 0;
-    std::size_t end = 0;
+    Character,
+    WordStart,
+    WordEnd,
+    SentenceStart,
+    SentenceEnd,
+    LineStart,
+    LineEnd,
+};
 
-    bool Empty() const { return start == end; }
-    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+// The unit before the one at an offset, that one, or the one after.
+enum class ReadingSide
+{
+    Before,
+    At,
+    After,
 };
 
 class TextUnits
@@ -53,8 +66,20 @@ public:
     // Moves one end by count units; the other follows where it would be passed.
     int MoveEndpoint(TextUnit unit, TextSpan& span, bool start, int count) const;
 
+    // As GTK's view answers: a unit runs from one boundary to the next, the one at the offset
+    // from the nearest boundary at or before it to the next after it (for line ends, from the
+    // one before it to the next at or after it).
+    TextSpan Around(std::size_t at, ReadingBoundary boundary, ReadingSide side) const;
+
 private:
     std::size_t Size() const { return layout_.Text().size(); }
+    // The nearest boundary before index (or at it, unless strictly), and after it; none where
+    // there is none.
+    std::optional<std::size_t> Before(std::size_t index, ReadingBoundary boundary,
+                                      bool strictly) const;
+    std::optional<std::size_t> After(std::size_t index, ReadingBoundary boundary,
+                                     bool strictly) const;
+    std::size_t RowEdge(std::size_t row, ReadingBoundary boundary) const;
     std::size_t RowAt(std::size_t index) const;
     std::size_t RowStart(std::size_t row) const;
     std::size_t NextRow(std::size_t index) const;

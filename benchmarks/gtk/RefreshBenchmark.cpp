@@ -189,10 +189,10 @@ double KelvornCase(const std::string& view, const Work& work)
     auto form = TForm::Create<TForm1>(nullptr);
     form->Show();
     GtkWidget* toplevel = GTK_WIDGET(form->NativeWindow().window);
-    GtkWidget* lower = form->Memo2->NativeControl().View().Widget();
+    GtkWidget* lower = form->Memo2->NativeControl().view;
     if (view != "kelvorn")
     {
-        gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+        gtk_widget_get_accessible(form->Memo1->NativeControl().view);
         gtk_widget_get_accessible(lower);
     }
     MappedAndDrawn(toplevel, lower);

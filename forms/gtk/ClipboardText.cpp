@@ -154,6 +154,6 @@ bool IsTextType(std::string_view type)
 
 void RequestSelectionText(GtkWidget* widget, GdkAtom selection, TextReceived received)
 {
-    Ask(std::make_unique<Request>(
-        Request{GObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(widget))), selection, received}));
+    Ask(std::make_unique<Request>(Request{GObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(widget))),
+                                          selection, std::move(received)}));
 }

@@ -2,6 +2,7 @@
 
 // Text from another program's selection, in whichever form of text that program offers.
 
+#include <functional>
 #include <gtk/gtk.h>
 #include <string>
 #include <string_view>
@@ -21,5 +22,5 @@ bool IsTextType(std::string_view type);
 // those it offers, and hands it to
 // received as UTF-8, with widget, which is kept alive until then. received is not called when
 // the owner offers no text or does not answer.
-using TextReceived = void (*)(GtkWidget* widget, std::string_view utf8);
+using TextReceived = std::function<void(GtkWidget* widget, std::string_view utf8)>;
 void RequestSelectionText(GtkWidget* widget, GdkAtom selection, TextReceived received);

@@ -165,7 +165,7 @@ int TForm::ApplyFont()
         auto* memo = dynamic_cast<TMemo*>(control);
         if (memo == nullptr)
             continue;
-        gtk_widget_set_name(memo->NativeControl().View().Widget(), memo->Name().c_str());
+        gtk_widget_set_name(memo->NativeControl().view, memo->Name().c_str());
         // The stock view draws on its "text" node, our own text view on its own.
         css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
             << " textview#" << memo->Name()

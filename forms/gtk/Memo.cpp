@@ -1,55 +1,44 @@
 #include "FormNative.h"
 #include "MemoNative.h"
 
-TMemo::Native::Native(TMemo& memo)
-    : owner(memo), scrolled(gtk_scrolled_window_new(nullptr, nullptr))
+TMemo::Native::Native(TMemo& owner)
+    : scrolled(gtk_scrolled_window_new(nullptr, nullptr)),
+      view(GTK_WIDGET(g_object_ref_sink(TextBoxGtk::New())))
 {
     // Without this GTK shows only a thin indicator, whatever the policy says.
     gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
+    gtk_container_add(GTK_CONTAINER(scrolled), view);
+    gtk_widget_show(view);
+    Box().SetOwner(owner);
 }
 
 TMemo::Native::~Native()
 {
-    view.reset();
+    Box().Detach();
     gtk_widget_destroy(scrolled);
+    g_object_unref(view);
 }
 
-MemoView& TMemo::Native::View()
+// A wrapping box never scrolls sideways; the edit control shows no horizontal bar then.
+void TMemo::Native::Apply(const TMemo& memo)
 {
-    if (!view)
-        ChooseView();
-    return *view;
-}
-
-// The view is made editable or read-only once; a change of that makes a new one with the text.
-void TMemo::Native::ChooseView()
-{
-    if (view && viewReadOnly == owner.ReadOnly())
-        return;
-    std::u16string text;
-    int selStart = 0;
-    int selLength = 0;
-    const gchar* name = nullptr;
-    if (view)
-    {
-        text = view->Text();
-        selStart = view->SelStart();
-        selLength = view->SelLength();
-        name = gtk_widget_get_name(view->Widget());
-    }
-    std::unique_ptr<MemoView> chosen = NewTextView(owner, !owner.ReadOnly());
-    if (name != nullptr)
-        gtk_widget_set_name(chosen->Widget(), name);
-    view = std::move(chosen);
-    viewReadOnly = owner.ReadOnly();
-    gtk_container_add(GTK_CONTAINER(scrolled), view->Widget());
-    gtk_widget_show(view->Widget());
-    view->SetText(std::move(text));
-    view->SetSelection(selStart, selLength);
-    view->SetWordWrap(owner.WordWrap());
-    view->SetWantTabs(owner.WantTabs());
-    view->SetHideSelection(owner.HideSelection());
-    gtk_widget_set_can_focus(view->Widget(), owner.TabStop());
+    TextBoxGtk& box = Box();
+    box.SetEditable(!memo.ReadOnly());
+    box.Box().SetWordWrap(memo.WordWrap());
+    box.Box().SetWantReturns(memo.WantReturns());
+    box.Box().SetWantTabs(memo.WantTabs());
+    box.Box().SetHideSelection(memo.HideSelection());
+    gtk_widget_set_can_focus(view, memo.TabStop());
+    const TScrollStyle bars = memo.ScrollBars();
+    const bool horizontal = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+    const bool vertical = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled),
+                                   horizontal && !memo.WordWrap() ? GTK_POLICY_ALWAYS
+                                                                  : GTK_POLICY_NEVER,
+                                   vertical ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER);
+    gtk_scrolled_window_set_shadow_type(
+        GTK_SCROLLED_WINDOW(scrolled),
+        memo.BorderStyle() == TBorderStyle::bsSingle ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
 }
 
 TMemo::TMemo(TComponent* Owner, TForm& Parent)
@@ -57,107 +46,19 @@ TMemo::TMemo(TComponent* Owner, TForm& Parent)
 {
     gtk_fixed_put(GTK_FIXED(Parent.NativeWindow().fixed), native_->scrolled, 0, 0);
     Parent.InsertControl(*this);
-    SetScrollBars(scrollBars_);
-    SetBorderStyle(borderStyle_);
+    native_->Apply(*this);
 }
 
 TMemo::~TMemo() = default;
 
-std::u16string TMemo::Text() const
+TextBox& TMemo::Box() const
 {
-    return native_->View().Text();
+    return native_->Box().Box();
 }
 
-void TMemo::SetText(std::u16string text)
+void TMemo::Apply()
 {
-    native_->View().SetText(std::move(text));
-}
-
-void TMemo::Append(std::u16string_view text)
-{
-    native_->View().Append(text);
-}
-
-void TMemo::SetReadOnly(bool readOnly)
-{
-    readOnly_ = readOnly;
-    if (native_->view)
-        native_->ChooseView();
-}
-
-void TMemo::SetScrollBars(TScrollStyle scrollBars)
-{
-    scrollBars_ = scrollBars;
-    const bool horizontal =
-        scrollBars == TScrollStyle::ssHorizontal || scrollBars == TScrollStyle::ssBoth;
-    const bool vertical =
-        scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
-    // A wrapping box never scrolls sideways; the edit control shows no horizontal bar then.
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(native_->scrolled),
-                                   horizontal && !wordWrap_ ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER,
-                                   vertical ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER);
-}
-
-void TMemo::SetWordWrap(bool wordWrap)
-{
-    wordWrap_ = wordWrap;
-    if (native_->view)
-        native_->View().SetWordWrap(wordWrap);
-    SetScrollBars(scrollBars_);
-}
-
-void TMemo::SetWantReturns(bool wantReturns)
-{
-    wantReturns_ = wantReturns;
-}
-
-void TMemo::SetWantTabs(bool wantTabs)
-{
-    wantTabs_ = wantTabs;
-    if (native_->view)
-        native_->View().SetWantTabs(wantTabs);
-}
-
-void TMemo::SetHideSelection(bool hideSelection)
-{
-    hideSelection_ = hideSelection;
-    if (native_->view)
-        native_->View().SetHideSelection(hideSelection);
-}
-
-void TMemo::SetTabStop(bool tabStop)
-{
-    tabStop_ = tabStop;
-    if (native_->view)
-        gtk_widget_set_can_focus(native_->View().Widget(), tabStop);
-}
-
-void TMemo::SetColor(TColor color)
-{
-    color_ = color;
-}
-
-void TMemo::SetBorderStyle(TBorderStyle borderStyle)
-{
-    borderStyle_ = borderStyle;
-    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(native_->scrolled),
-                                        borderStyle == TBorderStyle::bsSingle ? GTK_SHADOW_IN
-                                                                              : GTK_SHADOW_NONE);
-}
-
-int TMemo::SelStart() const
-{
-    return native_->View().SelStart();
-}
-
-int TMemo::SelLength() const
-{
-    return native_->View().SelLength();
-}
-
-void TMemo::SetSelection(int start, int length)
-{
-    native_->View().SetSelection(start, length);
+    native_->Apply(*this);
 }
 
 void TMemo::BoundsChanged()
@@ -170,10 +71,10 @@ void TMemo::BoundsChanged()
 
 void TMemo::SetFocus()
 {
-    gtk_widget_grab_focus(native_->View().Widget());
+    gtk_widget_grab_focus(native_->view);
 }
 
 bool TMemo::Focused() const
 {
-    return gtk_widget_has_focus(native_->View().Widget());
+    return gtk_widget_has_focus(native_->view);
 }

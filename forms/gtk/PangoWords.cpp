@@ -152,8 +152,7 @@ public:
 
     // Inside a word, that word; between words, the room between them on that line; at a line's
     // end, from there to the end of the next line: what a double click selects in GTK's view.
-    std::pair<std::size_t, std::size_t> WordAt(std::u16string_view text,
-                                               std::size_t index) const override
+    TextSpan WordAt(std::u16string_view text, std::size_t index) const override
     {
         if (index >= text.size() || IsLineBreak(text[index]))
         {
@@ -201,6 +200,11 @@ public:
         return ::BackspaceStop(text, index);
     }
 
+    std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t index,
+                                              TextBoundary boundary, bool strictly) const override;
+    std::optional<std::size_t> BoundaryAfter(std::u16string_view text, std::size_t index,
+                                             TextBoundary boundary, bool strictly) const override;
+
 private:
     // Whether the nearest word boundary at or before the boundary starts a word.
     static bool Inside(const Stretch& stretch, std::size_t boundary)
@@ -244,8 +248,8 @@ std::size_t BackspaceStop(std::u16string_view text, std::size_t index)
     return previous ? stretch.Unit(*previous) : 0;
 }
 
-std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t index,
-                                          TextBoundary boundary, bool strictly)
+std::optional<std::size_t> Pango::BoundaryBefore(std::u16string_view text, std::size_t index,
+                                                 TextBoundary boundary, bool strictly) const
 {
     index = std::min(index, text.size());
     const Stretch stretch(text, index);
@@ -262,8 +266,8 @@ std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t 
     return std::nullopt;
 }
 
-std::optional<std::size_t> BoundaryAfter(std::u16string_view text, std::size_t index,
-                                         TextBoundary boundary, bool strictly)
+std::optional<std::size_t> Pango::BoundaryAfter(std::u16string_view text, std::size_t index,
+                                                TextBoundary boundary, bool strictly) const
 {
     index = std::min(index, text.size());
     const Stretch stretch(text, index);

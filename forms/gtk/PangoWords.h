@@ -14,18 +14,3 @@ std::size_t NextCursorStop(std::u16string_view text, std::size_t index);
 // Where Backspace deletes back to: a whole character, except where the script takes its
 // marks off one by one.
 std::size_t BackspaceStop(std::u16string_view text, std::size_t index);
-
-// The boundaries that screen readers read by, as Pango finds them.
-enum class TextBoundary
-{
-    WordStart,
-    WordEnd,
-    SentenceStart,
-    SentenceEnd,
-};
-// The nearest boundary of the kind before index (or at it, unless strictly), and the nearest
-// after it (or at it, unless strictly); none where Pango finds none within its reach.
-std::optional<std::size_t> BoundaryBefore(std::u16string_view text, std::size_t index,
-                                          TextBoundary boundary, bool strictly);
-std::optional<std::size_t> BoundaryAfter(std::u16string_view text, std::size_t index,
-                                         TextBoundary boundary, bool strictly);

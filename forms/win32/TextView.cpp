@@ -235,7 +235,7 @@ void TextView::ScrollToCaret()
 
 std::u16string_view TextView::RowText(std::size_t row) const
 {
-    const TextRow& bounds = layout_.Row(row);
+    const TextSpan& bounds = layout_.Row(row);
     return std::u16string_view(Text()).substr(bounds.start, bounds.end - bounds.start);
 }
 
@@ -379,7 +379,7 @@ void TextView::PaintBorder()
 // the caret and answer the mouse. A row that needs shaping is drawn, hit and measured shaped.
 void TextView::PaintRow(HDC dc, std::size_t row, int y, bool focused)
 {
-    const TextRow& bounds = layout_.Row(row);
+    const TextSpan& bounds = layout_.Row(row);
     const std::u16string_view text = RowText(row);
     const bool composing = !composition_.empty() && row == layout_.RowOf(selection_.Caret());
     const bool hideSelection = (GetWindowLongW(window_, GWL_STYLE) & ES_NOHIDESEL) == 0;

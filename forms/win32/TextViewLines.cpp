@@ -38,12 +38,12 @@ std::optional<LRESULT> TextView::AnswerAboutLines(UINT message, WPARAM wParam, L
     {
         if (asked >= 0)
         {
-            const TextRow& row = layout_.Row(rowOf(static_cast<std::size_t>(asked)));
+            const TextSpan& row = layout_.Row(rowOf(static_cast<std::size_t>(asked)));
             return static_cast<LRESULT>(row.end - row.start);
         }
         // What the selection leaves of the lines it touches.
-        const TextRow& first = layout_.Row(rowOf(selection_.Start()));
-        const TextRow& last = layout_.Row(rowOf(selection_.End()));
+        const TextSpan& first = layout_.Row(rowOf(selection_.Start()));
+        const TextSpan& last = layout_.Row(rowOf(selection_.End()));
         return static_cast<LRESULT>(selection_.Start() - first.start +
                                     (last.end - std::min(last.end, selection_.End())));
     }

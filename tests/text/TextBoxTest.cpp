@@ -3,7 +3,10 @@
 
 #include "text/TextBox.h"
 
+#include "text/RowsSideBySide.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,37 +17,51 @@ namespace
 // Every character 10 wide, rows 80 wide: "one two three" wraps after "one two ".
 constexpr int Advance = 10;
 constexpr int Width = 80;
+constexpr int RowHeight = 10;
+// Five rows in sight.
+constexpr int Height = 5 * RowHeight;
 
-// A view of five rows in sight, scrolled by whole rows, that keeps the clipboard to itself.
-class TestHost final : public TextBoxHost
+// A platform that sets characters side by side and keeps the clipboard to itself.
+class TestPlatform final : public TextBoxPlatform
 {
 public:
-    void SelectionMoved(View view) override { lastView = view; }
-    void Edited() override {}
-    void Removing(std::size_t, std::size_t) override {}
-    void Inserted(const TextChange&) override {}
-    void PutOnClipboard(std::u16string_view text) const override { clipboard = text; }
-    void RequestClipboardText() override { pasteAsked = true; }
-    long PageRows() const override { return 5; }
-    bool ScrollPage(bool down) override
+    explicit TestPlatform(const TextLayout*& layout) : layout_(layout) {}
+
+    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
+    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
+    std::size_t CharacterAt(std::size_t row, int x) const override
     {
-        const long last = static_cast<long>(rowCount) - PageRows();
-        const long top =
-            std::clamp(topRow + (down ? PageRows() : -PageRows()), 0L, std::max(0L, last));
-        const bool moved = top != topRow;
-        topRow = top;
-        return moved;
+        return Rows().CharacterAt(row, x);
+    }
+    Extent CharacterExtent(std::size_t, std::size_t index) const override
+    {
+        return Rows().CharacterExtent(index);
     }
     VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
     bool RunsRightToLeft(std::size_t) const override { return false; }
+    int ComposedCursorX(TextPosition caret, const Composition& composition) const override
+    {
+        return Rows().ComposedCursorX(caret, composition);
+    }
+    void Redraw() override {}
+    void ViewChanged() override {}
+    void SelectionMoved() override {}
+    void TextChanged() override { ++changes; }
+    void Tell(const AccessibleNews& told) override { news.push_back(told); }
     void LimitReached() override { ++limitsReached; }
+    void PutOnClipboard(Clipboard, std::u16string_view text) override { clipboard = text; }
+    void RequestClipboardText(Clipboard, PasteTarget target) override { pasteAsked = target; }
 
-    mutable std::u16string clipboard;
+    std::u16string clipboard;
     int limitsReached = 0;
-    bool pasteAsked = false;
-    long topRow = 0;
-    std::size_t rowCount = 0;
-    View lastView = View::ShowCaret;
+    int changes = 0;
+    std::optional<PasteTarget> pasteAsked;
+    std::vector<AccessibleNews> news;
+
+private:
+    RowsSideBySide Rows() const { return RowsSideBySide(*layout_); }
+
+    const TextLayout*& layout_;
 };
 
 struct Press
@@ -86,46 +103,52 @@ class Box
 {
 public:
     explicit Box(const TextBoxProfile& profile)
-        : box_(profile, BlankSeparatedWords(), host_, [](char32_t) { return Advance; })
+        : platform_(layout_),
+          box_(profile, BlankSeparatedWords(), platform_, [](char32_t) { return Advance; })
     {
+        layout_ = &box_.Layout();
         box_.SetEditable(true);
-        box_.Layout().SetWidth(Width);
+        box_.SetFont(RowHeight);
+        box_.SetSize(Width, Height);
     }
 
     void Run(const Case& c)
     {
-        box_.Layout().SetText(c.text);
-        box_.Reset();
-        box_.Selection().Select(c.anchor, c.caret);
-        host_.rowCount = box_.Layout().RowCount();
+        box_.SetText(c.text);
+        box_.Select(c.anchor, c.caret);
         for (const Step& step : c.steps)
             std::visit([this](const auto& s) { Take(s); }, step);
     }
     TextBox& Controller() { return box_; }
-    TestHost& Host() { return host_; }
+    TestPlatform& Platform() { return platform_; }
+    // Where a caret place (at a row's end when atRowEnd) stands in the view, or below the last
+    // row on its column.
+    ViewPoint PointOf(std::size_t index, bool belowText = false, bool atRowEnd = false) const
+    {
+        const TextPosition place{index, atRowEnd};
+        const std::size_t row = belowText ? box_.Layout().RowCount() : box_.Layout().RowOf(place);
+        return {box_.Layout().XOf(place), box_.View().RowTop(row) + 1};
+    }
 
 private:
-    PointerPlace Place(std::size_t index, bool belowText = false, bool atRowEnd = false) const
-    {
-        return {{index, atRowEnd}, index, belowText};
-    }
     void Take(const Press& press) { box_.KeyPressed(press.key, press.modifiers); }
     void Take(const std::u16string& typed) { box_.Type(typed); }
     void Take(char16_t character) { box_.CharacterTyped(character, NoModifiers); }
     void Take(const Click& click)
     {
-        box_.PointerPressed(Place(click.index, click.belowText, click.atRowEnd), click.clicks,
+        box_.PointerPressed(PointOf(click.index, click.belowText, click.atRowEnd), click.clicks,
                             click.modifiers);
         if (!click.held)
             box_.PointerReleased();
     }
     void Take(const DragTo& drag)
     {
-        box_.PointerMoved(Place(drag.index));
+        box_.PointerMoved(PointOf(drag.index));
         box_.PointerReleased();
     }
 
-    TestHost host_;
+    const TextLayout* layout_ = nullptr;
+    TestPlatform platform_;
     TextBox box_;
 };
 
@@ -378,10 +401,11 @@ TEST(TextBox, PageKeysAsGtkTextViewMoveTheView)
     for (int row = 0; row < 20; ++row)
         text += u"row\r\n";
     box.Run({"", text, 0, 0, {Press{BoxKey::PageDown}}, {}, 0, 0});
-    EXPECT_EQ(box.Host().topRow, 5);
+    // Nine tenths of the view, and as many rows from the caret's.
+    EXPECT_EQ(box.Controller().View().Position(), 0.9 * Height);
     EXPECT_EQ(box.Controller().Layout().RowOf(box.Controller().Selection().Caret()), 5u);
     // At the last page the view cannot move on, and the caret goes to the end.
-    box.Host().topRow = 16;
+    box.Controller().ScrollToEnd(true);
     box.Controller().KeyPressed(BoxKey::PageDown, NoModifiers);
     EXPECT_EQ(box.Controller().Selection().Caret().index, text.size());
 }
@@ -403,18 +427,17 @@ TEST(TextBox, MenuStatesFollowTheProfile)
     ASSERT_EQ(reading.size(), 3u) << "Copy, a line, Select All";
     EXPECT_TRUE(reading.front().enabled);
     EXPECT_TRUE(reading.back().enabled);
-    EXPECT_EQ(gtk.Host().lastView, TextBoxHost::View::Stay) << "select all keeps the view";
     // Cutting from a box that cannot be edited copies.
     gtk.Controller().KeyPressed(BoxKey::X, ControlHeld);
     EXPECT_EQ(gtk.Controller().Text(), u"abc");
-    EXPECT_EQ(gtk.Host().clipboard, u"abc");
+    EXPECT_EQ(gtk.Platform().clipboard, u"abc");
 }
 
 TEST(TextBox, AMiddleClickPasteKeepsTheSelection)
 {
     Box box(GtkTextViewProfile());
     box.Run({"", u"one two", 4, 7, {}, {}, 0, 0});
-    box.Controller().Paste(u"xy", 0);
+    box.Controller().Paste(u"xy", {PasteTarget::Kind::UserAt, 0});
     EXPECT_EQ(box.Controller().Text(), u"xyone two");
     EXPECT_EQ(box.Controller().Selection().Start(), 6u);
     EXPECT_EQ(box.Controller().Selection().End(), 9u);
@@ -445,7 +468,7 @@ TEST(TextBox, CutsEditsToItsLimit)
         box.Run(c.edit);
         EXPECT_EQ(box.Controller().Text(), c.edit.textAfter) << c.edit.name;
         EXPECT_EQ(box.Controller().Selection().Caret().index, c.edit.caretAfter) << c.edit.name;
-        EXPECT_EQ(box.Host().limitsReached, c.told) << c.edit.name;
+        EXPECT_EQ(box.Platform().limitsReached, c.told) << c.edit.name;
     }
     Box tool(EditControlProfile());
     tool.Controller().SetLimit(5);

@@ -56,7 +56,7 @@ std::u16string Rows(const TextLayout& layout)
     {
         if (row > 0)
             rows += u'|';
-        const TextRow& bounds = layout.Row(row);
+        const TextSpan& bounds = layout.Row(row);
         rows += layout.Text().substr(bounds.start, bounds.end - bounds.start);
     }
     return rows;

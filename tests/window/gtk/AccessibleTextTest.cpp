@@ -4,7 +4,7 @@
 // makes it of the units by boundary; so does ours.
 
 #include "MemoNative.h"
-#include "TextView.h"
+#include "TextBoxGtk.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
@@ -83,8 +83,7 @@ TEST(AccessibleText, EveryUnitIsReadAsInGtksOwnView)
         {"after", atk_text_get_text_after_offset},
     };
     G_GNUC_END_IGNORE_DEPRECATIONS
-    AtkText* ours =
-        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* ours = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().view));
     AtkText* theirs = ATK_TEXT(gtk_widget_get_accessible(stock));
     for (const std::u16string& text : texts)
     {
@@ -147,7 +146,7 @@ TEST(AccessibleText, ADeletionIsToldWhileWhatGoesCanStillBeRead)
     WindowDriver::PressKey(Key::Delete);
     WindowDriver::Type(u"abcdef");
     std::vector<std::string> deleted;
-    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().view);
     g_signal_connect(
         accessible, "text-changed::delete",
         G_CALLBACK(+[](AtkText* text, gint start, gint length, std::vector<std::string>* seen)
@@ -177,8 +176,7 @@ TEST(AccessibleText, TextThatUtf8CannotCarryIsReadAsDrawn)
     for (const char16_t unit : {u'\0', u'b', char16_t{0xD800}, u'c', u'\0', u'\0'})
         written += unit;
     form->Memo1->SetText(written + u"\U0001F600d");
-    AtkText* text =
-        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().view));
     gchar* read = atk_text_get_text(text, 0, -1);
     EXPECT_STREQ(read, "a\u2400b\uFFFDc\u2400\u2400\U0001F600d");
     g_free(read);
@@ -193,8 +191,7 @@ TEST(AccessibleText, TheCharacterUnderAPointIsTheOneDrawnThere)
     WindowDriver::Activate(*form);
     form->Memo1->SetText(u"ab 你好\r\nx😀y");
     WindowDriver::Settle();
-    AtkText* text =
-        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().view));
     for (const AtkCoordType coordinates : {ATK_XY_SCREEN, ATK_XY_WINDOW})
     {
         for (const int offset : {0, 1, 2, 3, 4, 7, 8, 9})
@@ -226,7 +223,7 @@ TEST(AccessibleText, OnlyAChangedSelectionIsTold)
     auto form = TForm::Create<TForm1>(nullptr);
     WindowDriver::Activate(*form);
     int told = 0;
-    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget());
+    AtkObject* accessible = gtk_widget_get_accessible(form->Memo1->NativeControl().view);
     g_signal_connect_swapped(accessible, "text-selection-changed",
                              G_CALLBACK(+[](int* count) { ++*count; }), &told);
     const std::pair<Key, Modifiers> steps[] = {
@@ -280,14 +277,13 @@ TEST(AccessibleText, TheLookOfTheTextIsToldAsInGtksOwnView)
     // The quickest way to the box's font, for a view made only to compare.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_widget_override_font(stock, pango_context_get_font_description(gtk_widget_get_pango_context(
-                                        form->Memo1->NativeControl().View().Widget())));
+                                        form->Memo1->NativeControl().view)));
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_container_add(GTK_CONTAINER(window), stock);
     gtk_widget_show_all(window);
     WindowDriver::Settle();
 
-    AtkText* ours =
-        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* ours = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().view));
     AtkText* theirs = ATK_TEXT(gtk_widget_get_accessible(stock));
     gint start = -1;
     gint end = -1;

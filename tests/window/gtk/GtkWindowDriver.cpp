@@ -280,7 +280,7 @@ namespace
 
 AtkEditableText* EditableTextOf(TMemo& memo)
 {
-    AtkObject* accessible = gtk_widget_get_accessible(memo.NativeControl().View().Widget());
+    AtkObject* accessible = gtk_widget_get_accessible(memo.NativeControl().view);
     if (!ATK_IS_EDITABLE_TEXT(accessible))
         throw std::logic_error("the box has no editable text for assistive tools");
     return ATK_EDITABLE_TEXT(accessible);
@@ -835,7 +835,7 @@ void DoubleClickCharacterOf(GtkWidget* box, std::string_view utf8, int index)
 
 GtkWidget* ViewOf(TMemo& memo)
 {
-    return memo.NativeControl().View().Widget();
+    return memo.NativeControl().view;
 }
 
 } // namespace
@@ -904,8 +904,8 @@ WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<N
     gtk_text_view_set_wrap_mode(native_->view, GTK_WRAP_WORD_CHAR);
     gtk_text_view_set_editable(native_->view, !like.ReadOnly());
     // In the box's own font and with its margins, so that its rows wrap where the box's do.
-    const PangoFontDescription* font = pango_context_get_font_description(
-        gtk_widget_get_pango_context(like.NativeControl().View().Widget()));
+    const PangoFontDescription* font =
+        pango_context_get_font_description(gtk_widget_get_pango_context(like.NativeControl().view));
     const std::string css =
         "textview { font-family: \"" + std::string(pango_font_description_get_family(font)) +
         "\"; font-size: " +
@@ -1002,7 +1002,7 @@ void WindowDriver::StockBox::Gesture(const std::vector<PointerStep>& steps)
 
 void GtkDriver::MiddleClickBelowText(TMemo& memo)
 {
-    GdkWindow* window = gtk_widget_get_window(memo.NativeControl().View().Widget());
+    GdkWindow* window = gtk_widget_get_window(memo.NativeControl().view);
     GdkDevice* pointer =
         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
     for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE})

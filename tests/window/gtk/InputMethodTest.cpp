@@ -52,7 +52,7 @@ protected:
             ++refreshes;
             form->Memo1Change(Sender);
         };
-        g_signal_connect(form->Memo1->NativeControl().View().Widget(), "preedit-changed",
+        g_signal_connect(form->Memo1->NativeControl().view, "preedit-changed",
                          G_CALLBACK(+[](GtkTextView*, gchar* text, gpointer seen)
                                     { *static_cast<std::string*>(seen) = text; }),
                          &preedit);

@@ -2,7 +2,7 @@
 
 #include "FormNative.h"
 #include "MemoNative.h"
-#include "TextView.h"
+#include "TextBoxGtk.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
@@ -23,8 +23,8 @@ protected:
         WindowDriver::Activate(*form);
     }
 
-    GtkWidget* Widget() { return form->Memo2->NativeControl().View().Widget(); }
-    TextView& View() { return TextView::Of(Widget()); }
+    GtkWidget* Widget() { return form->Memo2->NativeControl().view; }
+    TextBoxGtk& View() { return TextBoxGtk::Of(Widget()); }
 
     void Click(double x, double y, GdkEventType type = GDK_BUTTON_PRESS, guint button = 1)
     {
@@ -96,7 +96,7 @@ TEST_F(ReadOnlyViewTest, DrawsEachRowWhereTheLayoutPutsItsCharacters)
     for (const std::u16string& text : texts)
     {
         form->Memo2->SetText(text);
-        const TextLayout& layout = View().Layout();
+        const TextLayout& layout = View().Box().Layout();
         ASSERT_GT(layout.RowCount(), 1u);
         for (std::size_t row = 0; row < layout.RowCount(); ++row)
         {
@@ -124,7 +124,7 @@ TEST_F(ReadOnlyViewTest, MeasuresEveryCharacterAsWideAsItIsAlone)
                                 u"สวัสดี你好한"
                                 u"😀👍　Ａ";
     form->Memo2->SetText(text);
-    const TextLayout& layout = View().Layout();
+    const TextLayout& layout = View().Box().Layout();
     for (std::size_t index = 0; index < text.size(); ++index)
     {
         char32_t codePoint = text[index];
@@ -152,9 +152,9 @@ TEST_F(ReadOnlyViewTest, ScrollsToTheEndOfFourMillionCharactersAndKeepsItForAnEq
     WindowDriver::PressKey(Key::End, {.control = true});
 
     GtkAdjustment* scroll = View().Adjustment();
-    const TextLayout& layout = View().Layout();
+    const TextLayout& layout = View().Box().Layout();
     EXPECT_DOUBLE_EQ(gtk_adjustment_get_upper(scroll),
-                     static_cast<double>(layout.RowCount()) * View().RowHeight());
+                     static_cast<double>(layout.RowCount()) * View().Box().View().RowHeight());
     EXPECT_DOUBLE_EQ(gtk_adjustment_get_value(scroll),
                      gtk_adjustment_get_upper(scroll) - gtk_adjustment_get_page_size(scroll));
     EXPECT_EQ(form->Memo2->SelStart(), static_cast<int>(text.size()));
@@ -191,9 +191,9 @@ TEST_F(ReadOnlyViewTest, ScrollsWithTheWheel)
 TEST_F(ReadOnlyViewTest, PlacesTheCaretAndSelectsWordsAndRowsWithTheMouse)
 {
     form->Memo2->SetText(u"\\x41\\x42 \\x43\\x44");
-    const double y = View().RowHeight() / 2.0;
+    const double y = View().Box().View().RowHeight() / 2.0;
     auto x = [this](std::size_t index) {
-        return 2 + static_cast<double>(View().Layout().XOf({index, false})) / PANGO_SCALE;
+        return 2 + static_cast<double>(View().Box().Layout().XOf({index, false})) / PANGO_SCALE;
     };
     // Into the fifth character, nearer its left edge: the caret goes before it.
     Click(x(4) + 1, y);

@@ -214,7 +214,7 @@ private:
 TEST_F(SelectionForms, TextDroppedFromAnotherWindowArrivesAsItWasOffered)
 {
     const DragSource source("d\r\ne\rf\xE9\n");
-    GtkWidget* view = form->Memo1->NativeControl().View().Widget();
+    GtkWidget* view = form->Memo1->NativeControl().view;
     int viewX = 0;
     int viewY = 0;
     gdk_window_get_origin(gtk_widget_get_window(view), &viewX, &viewY);
@@ -237,8 +237,7 @@ TEST_F(SelectionForms, TheSelectionDraggedWithinTheBoxMovesThere)
     form->Memo1->SetText(u"one two three");
     form->Memo1->SetFocus();
     form->Memo1->SetSelection(4, 4);
-    AtkText* text =
-        ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().View().Widget()));
+    AtkText* text = ATK_TEXT(gtk_widget_get_accessible(form->Memo1->NativeControl().view));
     const auto point = [&](int index)
     {
         int x = 0;

@@ -4,4 +4,4 @@
 
 // The accessible of the text view: screen readers read its text, caret and selection, and
 // write an editable one.
-GType TextViewAccessibleType();
+GType TextBoxAccessibleType();

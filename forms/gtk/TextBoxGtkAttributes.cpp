@@ -1,6 +1,6 @@
-#include "TextViewAttributes.h"
+#include "TextBoxGtkAttributes.h"
 
-#include "TextView.h"
+#include "TextBoxGtk.h"
 
 #include <string>
 
@@ -48,7 +48,7 @@ AtkAttributeSet* DefaultAttributes(AtkText* accessible)
     GtkWidget* widget = WidgetOf(accessible);
     if (widget == nullptr)
         return nullptr;
-    const TextView& view = TextView::Of(widget);
+    const TextBoxGtk& view = TextBoxGtk::Of(widget);
     GtkStyleContext* style = gtk_widget_get_style_context(widget);
     const GtkStateFlags state = gtk_style_context_get_state(style);
     GdkRGBA foreground;
@@ -72,7 +72,7 @@ AtkAttributeSet* DefaultAttributes(AtkText* accessible)
                    gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL ? GTK_TEXT_DIR_RTL
                                                                         : GTK_TEXT_DIR_LTR);
     set = AddNamed(set, ATK_TEXT_ATTR_WRAP_MODE, GTK_WRAP_WORD_CHAR);
-    set = AddNamed(set, ATK_TEXT_ATTR_EDITABLE, view.Editable() ? 1 : 0);
+    set = AddNamed(set, ATK_TEXT_ATTR_EDITABLE, view.Box().Editable() ? 1 : 0);
     set = AddNamed(set, ATK_TEXT_ATTR_INVISIBLE, 0);
     set = AddNamed(set, ATK_TEXT_ATTR_BG_FULL_HEIGHT, 0);
     set = AddNamed(set, ATK_TEXT_ATTR_STRIKETHROUGH, 0);

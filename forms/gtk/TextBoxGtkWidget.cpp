@@ -1,9 +1,9 @@
 // The GObject side of the text view: a widget with its own window that scrolls through
-// GtkScrollable and hands everything else to its TextView.
+// GtkScrollable and hands everything else to its TextBoxGtk.
 
 #include "Guarded.h"
-#include "TextView.h"
-#include "TextViewAccessible.h"
+#include "TextBoxGtk.h"
+#include "TextBoxGtkAccessible.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ struct KelvornTextView
 {
     GtkWidget parent;
     // GObject owns the instance; its C++ side lives and dies with it.
-    TextView* view;
+    TextBoxGtk* box;
     GtkAdjustment* hadjustment;
 };
 
@@ -45,14 +45,14 @@ void kelvorn_text_view_init(KelvornTextView* self)
     gtk_widget_set_has_window(widget, TRUE);
     gtk_widget_set_can_focus(widget, TRUE);
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_VIEW);
-    self->view = new TextView(widget);
-    self->view->SetAdjustment(nullptr);
+    self->box = new TextBoxGtk(widget);
+    self->box->SetAdjustment(nullptr);
 }
 
 void Finalize(GObject* object)
 {
     KelvornTextView* self = Self(object);
-    delete self->view;
+    delete self->box;
     if (self->hadjustment != nullptr)
         g_object_unref(self->hadjustment);
     G_OBJECT_CLASS(kelvorn_text_view_parent_class)->finalize(object);
@@ -64,7 +64,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* pro
     switch (id)
     {
     case PropertyVAdjustment:
-        self->view->SetAdjustment(GTK_ADJUSTMENT(g_value_get_object(value)));
+        self->box->SetAdjustment(GTK_ADJUSTMENT(g_value_get_object(value)));
         break;
     case PropertyHAdjustment:
         // The text wraps: the horizontal adjustment is kept but never moves.
@@ -88,7 +88,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* property)
     switch (id)
     {
     case PropertyVAdjustment:
-        g_value_set_object(value, self->view->Adjustment());
+        g_value_set_object(value, self->box->Adjustment());
         break;
     case PropertyHAdjustment:
         g_value_set_object(value, self->hadjustment);
@@ -129,12 +129,12 @@ void Realize(GtkWidget* widget)
     gdk_window_set_cursor(window, cursor);
     if (cursor != nullptr)
         g_object_unref(cursor);
-    Self(widget)->view->Realized();
+    Self(widget)->box->Realized();
 }
 
 void Unrealize(GtkWidget* widget)
 {
-    Self(widget)->view->Unrealizing();
+    Self(widget)->box->Unrealizing();
     GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->unrealize(widget);
 }
 
@@ -144,7 +144,7 @@ void SizeAllocate(GtkWidget* widget, GtkAllocation* allocation)
     if (gtk_widget_get_realized(widget))
         gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y,
                                allocation->width, allocation->height);
-    Quietly([&] { Self(widget)->view->Allocated(allocation->width, allocation->height); });
+    Quietly([&] { Self(widget)->box->Allocated(allocation->width, allocation->height); });
 }
 
 void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
@@ -155,81 +155,81 @@ void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
 
 gboolean Draw(GtkWidget* widget, cairo_t* cr)
 {
-    Quietly([&] { Self(widget)->view->Draw(cr); });
+    Quietly([&] { Self(widget)->box->Draw(cr); });
     return FALSE;
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* event)
 {
     bool handled = false;
-    Reporting([&] { handled = Self(widget)->view->KeyPressed(*event); });
+    Reporting([&] { handled = Self(widget)->box->KeyPressed(*event); });
     return handled ||
            GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_press_event(widget, event);
 }
 
 gboolean KeyRelease(GtkWidget* widget, GdkEventKey* event)
 {
-    return Self(widget)->view->KeyReleased(*event) ||
+    return Self(widget)->box->KeyReleased(*event) ||
            GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->key_release_event(widget, event);
 }
 
 gboolean ButtonPress(GtkWidget* widget, GdkEventButton* event)
 {
-    Reporting([&] { Self(widget)->view->ButtonPressed(*event); });
+    Reporting([&] { Self(widget)->box->ButtonPressed(*event); });
     return TRUE;
 }
 
 gboolean ButtonRelease(GtkWidget* widget, GdkEventButton*)
 {
-    Self(widget)->view->ButtonReleased();
+    Self(widget)->box->ButtonReleased();
     return TRUE;
 }
 
 gboolean MotionNotify(GtkWidget* widget, GdkEventMotion* event)
 {
-    Reporting([&] { Self(widget)->view->PointerMoved(*event); });
+    Reporting([&] { Self(widget)->box->PointerMoved(*event); });
     return TRUE;
 }
 
 gboolean FocusChange(GtkWidget* widget, GdkEventFocus* event)
 {
-    Self(widget)->view->FocusChanged(event->in != 0);
+    Self(widget)->box->FocusChanged(event->in != 0);
     return FALSE;
 }
 
 gboolean DragMotion(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time)
 {
-    return Self(widget)->view->DragMoved(context, time);
+    return Self(widget)->box->DragMoved(context, time);
 }
 
 void DragDataGet(GtkWidget* widget, GdkDragContext*, GtkSelectionData* data, guint, guint)
 {
-    Quietly([&] { Self(widget)->view->DraggedTextAsked(data); });
+    Quietly([&] { Self(widget)->box->DraggedTextAsked(data); });
 }
 
 void DragDataDelete(GtkWidget* widget, GdkDragContext*)
 {
-    Reporting([&] { Self(widget)->view->DraggedTextMoved(); });
+    Reporting([&] { Self(widget)->box->DraggedTextMoved(); });
 }
 
 void DragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
                       GtkSelectionData* data, guint, guint time)
 {
-    Reporting([&] { Self(widget)->view->DataDropped(context, x, y, data, time); });
+    Reporting([&] { Self(widget)->box->DataDropped(context, x, y, data, time); });
 }
 
 gboolean PopupMenu(GtkWidget* widget)
 {
     const std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> trigger(gtk_get_current_event(),
                                                                        gdk_event_free);
-    Reporting([&] { Self(widget)->view->PopUpMenu(trigger.get()); });
+    Reporting([&] { Self(widget)->box->PopUpMenu(trigger.get()); });
     return TRUE;
 }
 
 void StyleUpdated(GtkWidget* widget)
 {
     GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->style_updated(widget);
-    Quietly([&] { Self(widget)->view->StyleChanged(); });
+    Quietly([&] { Self(widget)->box->StyleChanged(); });
 }
 
 void kelvorn_text_view_class_init(KelvornTextViewClass* type)
@@ -267,17 +267,17 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     // What the input method composes, as GTK's own text view tells it.
     g_signal_new("preedit-changed", G_TYPE_FROM_CLASS(type), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
                  nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
-    gtk_widget_class_set_accessible_type(widgetClass, TextViewAccessibleType());
+    gtk_widget_class_set_accessible_type(widgetClass, TextBoxAccessibleType());
 }
 
 } // namespace
 
-GtkWidget* TextView::New()
+GtkWidget* TextBoxGtk::New()
 {
     return GTK_WIDGET(g_object_new(kelvorn_text_view_get_type(), nullptr));
 }
 
-TextView& TextView::Of(GtkWidget* widget)
+TextBoxGtk& TextBoxGtk::Of(GtkWidget* widget)
 {
-    return *Self(widget)->view;
+    return *Self(widget)->box;
 }

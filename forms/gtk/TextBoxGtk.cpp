@@ -1,0 +1,266 @@
+#include "TextBoxGtk.h"
+
+#include "DisplayText.h"
+#include "PangoWords.h"
+#include "forms/StdCtrls.h"
+
+#include <algorithm>
+#include <cmath>
+
+TextBoxGtk::TextBoxGtk(GtkWidget* widget)
+    : widget_(widget),
+      box_(
+          GtkTextViewProfile(), PangoWords(), *this,
+          [this](char32_t codePoint) { return Measure(codePoint); },
+          [this](std::u32string_view codePoints) { return MeasureMany(codePoints); })
+{
+}
+
+TextBoxGtk::~TextBoxGtk()
+{
+    if (blinkTimer_ != 0)
+        g_source_remove(blinkTimer_);
+    if (adjustment_)
+        g_signal_handlers_disconnect_by_data(adjustment_.get(), this);
+}
+
+int TextBoxGtk::Measure(char32_t codePoint) const
+{
+    if (g_unichar_iszerowidth(codePoint))
+        return 0;
+    const std::string utf8 = DisplayUtf8(std::u32string_view(&codePoint, 1));
+    GObjectPtr<PangoLayout> glyph(gtk_widget_create_pango_layout(widget_, utf8.c_str()));
+    PangoRectangle logical;
+    pango_layout_get_extents(glyph.get(), nullptr, &logical);
+    return logical.width;
+}
+
+namespace
+{
+
+bool ShapedAlone(char32_t codePoint)
+{
+    return g_unichar_iszerowidth(codePoint) || g_unichar_iscntrl(codePoint) ||
+           g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
+           g_unichar_type(codePoint) == G_UNICODE_PARAGRAPH_SEPARATOR;
+}
+
+// The advance of each glyph of the line goes to the character whose bytes start at or before
+// its cluster; a joiner's glyph, between two characters, belongs to neither.
+void AddGlyphAdvances(PangoLayout* line, const std::vector<std::size_t>& starts,
+                      std::size_t textSize, std::size_t joinerSize, std::vector<int>& advances)
+{
+    PangoLayoutIter* runs = pango_layout_get_iter(line);
+    do
+    {
+        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+        if (run == nullptr)
+            continue;
+        for (int glyph = 0; glyph < run->glyphs->num_glyphs; ++glyph)
+        {
+            const auto byte =
+                static_cast<std::size_t>(run->item->offset + run->glyphs->log_clusters[glyph]);
+            const auto after = std::upper_bound(starts.begin(), starts.end(), byte);
+            const auto character = static_cast<std::size_t>(after - starts.begin()) - 1;
+            const std::size_t end =
+                character + 1 < starts.size() ? starts[character + 1] - joinerSize : textSize;
+            if (byte < end)
+                advances[character] += run->glyphs->glyphs[glyph].geometry.width;
+        }
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+}
+
+} // namespace
+
+// Shaped in one line, each character apart from the next by a zero-width non-joiner, so that
+// each takes the form and advance it has alone: a paste of 20,000 different ideographs is
+// measured in one layout instead of 20,000.
+std::vector<int> TextBoxGtk::MeasureMany(std::u32string_view codePoints) const
+{
+    constexpr std::string_view Joiner = "\u200C";
+    std::vector<int> advances(codePoints.size(), 0);
+    std::string utf8;
+    // Where each character shaped together starts in utf8, and which of codePoints it is.
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> indices;
+    for (std::size_t index = 0; index < codePoints.size(); ++index)
+    {
+        const char32_t codePoint = codePoints[index];
+        if (ShapedAlone(codePoint))
+        {
+            advances[index] = Measure(codePoint);
+            continue;
+        }
+        if (!utf8.empty())
+            utf8 += Joiner;
+        starts.push_back(utf8.size());
+        indices.push_back(index);
+        utf8 += DisplayUtf8(std::u32string_view(&codePoint, 1));
+    }
+    if (starts.empty())
+        return advances;
+    GObjectPtr<PangoLayout> line(gtk_widget_create_pango_layout(widget_, nullptr));
+    pango_layout_set_text(line.get(), utf8.data(), static_cast<int>(utf8.size()));
+    std::vector<int> shaped(starts.size(), 0);
+    AddGlyphAdvances(line.get(), starts, utf8.size(), Joiner.size(), shaped);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        advances[indices[i]] = shaped[i];
+    return advances;
+}
+
+// The style is updated for much besides the font (the window shown, a theme's colours, the
+// focus), and measuring every character again costs more than all the rest of a start.
+void TextBoxGtk::StyleChanged()
+{
+    PangoContext* context = gtk_widget_get_pango_context(widget_);
+    const PangoFontDescription* font = pango_context_get_font_description(context);
+    const double resolution = pango_cairo_context_get_resolution(context);
+    if (measuredFont_ && pango_font_description_equal(font, measuredFont_.get()) &&
+        resolution == measuredResolution_)
+        return Redraw();
+    measuredFont_.reset(pango_font_description_copy(font));
+    measuredResolution_ = resolution;
+    GObjectPtr<PangoLayout> zero(gtk_widget_create_pango_layout(widget_, "0"));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(zero.get(), &width, &height);
+    box_.SetFont(height);
+}
+
+void TextBoxGtk::Allocated(int width, int height)
+{
+    box_.SetSize(std::max(0, width - 2 * TextMargin) * PANGO_SCALE, height);
+}
+
+ViewPoint TextBoxGtk::PointOf(double x, double y) const
+{
+    return {static_cast<int>(std::lround((x - TextMargin) * PANGO_SCALE)), y};
+}
+
+GdkRectangle TextBoxGtk::Rectangle(const TextBox::Box& box) const
+{
+    return {TextMargin + box.x / PANGO_SCALE, static_cast<int>(std::lround(box.top)),
+            box.width / PANGO_SCALE, box_.View().RowHeight()};
+}
+
+void TextBoxGtk::SetAdjustment(GtkAdjustment* adjustment)
+{
+    if (adjustment_)
+        g_signal_handlers_disconnect_by_data(adjustment_.get(), this);
+    if (adjustment == nullptr)
+        adjustment = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
+    adjustment_.reset(GTK_ADJUSTMENT(g_object_ref_sink(adjustment)));
+    g_signal_connect(adjustment, "value-changed",
+                     G_CALLBACK(+[](GtkAdjustment* moved, TextBoxGtk* self) {
+                         self->box_.ScrollToBarPosition(gtk_adjustment_get_value(moved));
+                     }),
+                     this);
+    ViewChanged();
+}
+
+void TextBoxGtk::Redraw()
+{
+    gtk_widget_queue_draw(widget_);
+}
+
+void TextBoxGtk::ViewChanged()
+{
+    if (!adjustment_)
+        return;
+    const ScrollBar bar = box_.View().Bar();
+    gtk_adjustment_configure(adjustment_.get(), bar.position, bar.lower, bar.upper, bar.step,
+                             bar.pageStep, bar.page);
+}
+
+void TextBoxGtk::SelectionMoved()
+{
+    PlaceInputMethod();
+    RestartBlinking();
+    if (!box_.Selection().Empty())
+        ClaimPrimarySelection();
+}
+
+void TextBoxGtk::TextChanged()
+{
+    if (owner_ != nullptr)
+        owner_->Change();
+}
+
+// ATK counts characters where the box counts UTF-16 code units.
+void TextBoxGtk::Tell(const AccessibleNews& news)
+{
+    if (accessible_ == nullptr)
+        return;
+    const TextLayout& layout = box_.Layout();
+    const auto first = static_cast<gint>(layout.CharactersBefore(news.span.start));
+    const auto count = [&]
+    { return static_cast<gint>(layout.CharactersBefore(news.span.end)) - first; };
+    switch (news.kind)
+    {
+    case AccessibleNews::Kind::Removing:
+        return g_signal_emit_by_name(accessible_, "text-changed::delete", first, count());
+    case AccessibleNews::Kind::Inserted:
+        return g_signal_emit_by_name(accessible_, "text-changed::insert", first, count());
+    case AccessibleNews::Kind::CaretMoved:
+        return g_signal_emit_by_name(accessible_, "text-caret-moved", first);
+    case AccessibleNews::Kind::SelectionChanged:
+        return g_signal_emit_by_name(accessible_, "text-selection-changed");
+    case AccessibleNews::Kind::TextChanged:
+        return;
+    }
+}
+
+void TextBoxGtk::FocusChanged(bool focused)
+{
+    if (inputMethod_ && focused)
+        gtk_im_context_focus_in(inputMethod_.get());
+    else if (inputMethod_)
+        gtk_im_context_focus_out(inputMethod_.get());
+    box_.SetFocused(focused);
+    PlaceInputMethod();
+    RestartBlinking();
+}
+
+// The caret blinks as the desktop's settings say, and stays on after a while without input.
+void TextBoxGtk::RestartBlinking()
+{
+    if (blinkTimer_ != 0)
+        g_source_remove(std::exchange(blinkTimer_, 0));
+    CaretBlink::Settings settings;
+    gboolean blinks = FALSE;
+    g_object_get(gtk_widget_get_settings(widget_), "gtk-cursor-blink", &blinks,
+                 "gtk-cursor-blink-time", &settings.periodMilliseconds, "gtk-cursor-blink-timeout",
+                 &settings.timeoutSeconds, nullptr);
+    settings.blinks = blinks != FALSE;
+    const std::optional<int> wait =
+        blink_.Restart(settings, gtk_widget_has_focus(widget_), g_get_monotonic_time());
+    box_.SetCaretShown(blink_.Shown());
+    if (wait)
+        blinkTimer_ = g_timeout_add(static_cast<guint>(*wait), Blink, this);
+}
+
+gboolean TextBoxGtk::Blink(gpointer data)
+{
+    auto& self = *static_cast<TextBoxGtk*>(data);
+    self.blinkTimer_ = 0;
+    const std::optional<int> wait = self.blink_.Turn(g_get_monotonic_time());
+    self.box_.SetCaretShown(self.blink_.Shown());
+    if (wait)
+        self.blinkTimer_ = g_timeout_add(static_cast<guint>(*wait), Blink, data);
+    return G_SOURCE_REMOVE;
+}
+
+void TextBoxGtk::Draw(cairo_t* cr)
+{
+    GtkStyleContext* style = gtk_widget_get_style_context(widget_);
+    const Viewport& view = box_.View();
+    gtk_render_background(style, cr, 0, 0, gtk_widget_get_allocated_width(widget_), view.Height());
+    for (std::size_t row = view.FirstRow(); row < box_.Layout().RowCount(); ++row)
+    {
+        const RowLook look = box_.Look(row);
+        if (look.top >= view.Height())
+            break;
+        DrawRow(cr, look, style);
+    }
+}

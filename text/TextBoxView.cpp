@@ -1,0 +1,217 @@
+// What of the box is in sight and what each row shows, and the news of every move and edit.
+
+#include "TextBox.h"
+
+#include <algorithm>
+#include <limits>
+
+void TextBox::SetFont(int rowHeight)
+{
+    viewport_.SetRowHeight(rowHeight);
+    layout_.ClearAdvances();
+    RowsChanged();
+}
+
+// A box that does not wrap is as wide as any row.
+void TextBox::SetSize(int width, int height)
+{
+    width_ = std::max(0, width);
+    viewport_.SetHeight(height);
+    layout_.SetWidth(wordWrap_ ? *width_ : std::numeric_limits<int>::max() / 2);
+    RowsChanged();
+}
+
+void TextBox::SetWordWrap(bool wordWrap)
+{
+    wordWrap_ = wordWrap;
+    if (width_)
+        SetSize(*width_, viewport_.Height());
+}
+
+void TextBox::SetHideSelection(bool hide)
+{
+    hideSelection_ = hide;
+    platform_.Redraw();
+}
+
+void TextBox::SetFocused(bool focused)
+{
+    focused_ = focused;
+    platform_.Redraw();
+}
+
+void TextBox::SetMenuOpen(bool open)
+{
+    menuOpen_ = open;
+    platform_.Redraw();
+}
+
+void TextBox::SetCaretShown(bool shown)
+{
+    caretShown_ = shown;
+    platform_.Redraw();
+}
+
+TextUnits TextBox::Units() const
+{
+    return TextUnits(layout_, words_, viewport_.FirstRow(), viewport_.RowsInSight());
+}
+
+void TextBox::RowsChanged()
+{
+    viewport_.SetRowCount(layout_.RowCount());
+    platform_.ViewChanged();
+    platform_.Redraw();
+}
+
+void TextBox::Scrolled(bool moved)
+{
+    if (!moved)
+        return;
+    platform_.ViewChanged();
+    platform_.Redraw();
+}
+
+void TextBox::ScrollToBarPosition(double position)
+{
+    Scrolled(viewport_.ScrollToBarPosition(position));
+}
+
+void TextBox::ScrollRows(long rows)
+{
+    Scrolled(viewport_.ScrollRows(rows));
+}
+
+void TextBox::ScrollPage(bool down)
+{
+    Scrolled(viewport_.ScrollPage(down));
+}
+
+void TextBox::ScrollToEnd(bool end)
+{
+    Scrolled(viewport_.ScrollTo(end ? viewport_.LastPosition() : 0));
+}
+
+void TextBox::ShowCaret()
+{
+    Scrolled(viewport_.ShowRow(layout_.RowOf(selection_.Caret())));
+}
+
+void TextBox::PutRowInSight(std::size_t row, bool atTop)
+{
+    Scrolled(viewport_.PutRowAt(row, atTop));
+}
+
+void TextBox::Moved(bool showCaret)
+{
+    if (showCaret)
+        ShowCaret();
+    platform_.SelectionMoved();
+    platform_.Redraw();
+    TellOfSelection();
+}
+
+void TextBox::Edited()
+{
+    modified_ = true;
+    RowsChanged();
+    Moved();
+    Tell(AccessibleNews::Kind::TextChanged);
+    platform_.TextChanged();
+}
+
+void TextBox::Tell(AccessibleNews::Kind kind, TextSpan span)
+{
+    platform_.Tell({kind, span});
+}
+
+void TextBox::TellOfSelection()
+{
+    const std::size_t caret = selection_.Caret().index;
+    Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
+    const TextSpan selected{selection_.Start(), selection_.End()};
+    const bool news = !profile_.selectionNewsOnlyOnChange ||
+                      (selected != toldSelection_ && !(toldSelection_.Empty() && selected.Empty()));
+    toldSelection_ = selected;
+    if (news)
+        Tell(AccessibleNews::Kind::SelectionChanged);
+}
+
+bool TextBox::SelectionShown() const
+{
+    return !selection_.Empty() && (focused_ || menuOpen_ || !hideSelection_);
+}
+
+RowLook TextBox::Look(std::size_t row) const
+{
+    RowLook look;
+    look.row = row;
+    look.text = layout_.Row(row);
+    look.top = viewport_.RowTop(row);
+    const TextPosition caret = selection_.Caret();
+    const bool caretRow = layout_.RowOf(caret) == row;
+    look.composing = caretRow && !composition_.text.empty();
+    if (SelectionShown() && !(look.composing && profile_.compositionHidesSelection))
+    {
+        const TextSpan selected{selection_.Start(), selection_.End()};
+        look.selected = selected.Within(look.text);
+        look.lineBreakSelected = profile_.selectedLineBreakFillsRow &&
+                                 selected.end > look.text.end && selected.start <= look.text.end &&
+                                 !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
+    }
+    if (profile_.drawsCaret && focused_ && caretShown_ && caretRow)
+        look.caret = std::min(caret.index, look.text.end);
+    return look;
+}
+
+ViewPoint TextBox::CaretPoint() const
+{
+    const TextPosition caret = selection_.Caret();
+    const std::size_t row = layout_.RowOf(caret);
+    const int x = composition_.text.empty() ? platform_.XOf(row, caret)
+                                            : platform_.ComposedCursorX(caret, composition_);
+    return {x, viewport_.RowTop(row)};
+}
+
+bool TextBox::CaretInSight() const
+{
+    const std::size_t row = layout_.RowOf(selection_.Caret());
+    const std::size_t first = viewport_.FirstRow();
+    return row >= first && row < first + viewport_.RowsInSight();
+}
+
+ViewPoint TextBox::CaretMenuPoint() const
+{
+    const TextPosition caret = selection_.Caret();
+    const double top = viewport_.RowTop(layout_.RowOf(caret));
+    const int lowest = std::max(0, viewport_.Height() - viewport_.RowHeight());
+    return {layout_.XOf(caret), std::clamp(top, 0.0, static_cast<double>(lowest))};
+}
+
+TextBox::Box TextBox::CharacterBox(std::size_t index) const
+{
+    const std::size_t row = layout_.RowOf({index, false});
+    const RowShaping::Extent extent = platform_.CharacterExtent(row, index);
+    return {extent.x, extent.width, viewport_.RowTop(row)};
+}
+
+std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
+{
+    std::vector<Box> parts;
+    const std::size_t first = viewport_.FirstRow();
+    const std::size_t last = std::min(layout_.RowCount(), first + viewport_.RowsInSight());
+    if (span.Empty())
+        return parts;
+    for (std::size_t row = std::max(first, layout_.RowOf({span.start, false}));
+         row < last && layout_.Row(row).start <= span.end; ++row)
+    {
+        const TextSpan part = span.Within(layout_.Row(row));
+        if (part.Empty())
+            continue;
+        // A row shaped right to left may stand its start right of its end.
+        const int from = platform_.XOf(row, {part.start, false});
+        const int to = platform_.XOf(row, {part.end, true});
+        parts.push_back({std::min(from, to), std::abs(to - from), viewport_.RowTop(row)});
+    }
+    return parts;
+}
