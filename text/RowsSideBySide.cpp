@@ -3,6 +3,7 @@
 #include "Surrogates.h"
 
 #include <algorithm>
+#include <numeric>
 
 // Past the row's last character, that character.
 std::size_t RowsSideBySide::CharacterAt(std::size_t row, int x) const
@@ -29,20 +30,24 @@ RowShaping::Extent RowsSideBySide::CharacterExtent(std::size_t index) const
     return {x, layout_.XOf({next, true}) - x};
 }
 
-// The composition's characters set side by side from the caret, as the layout measures them.
-int RowsSideBySide::ComposedCursorX(TextPosition caret, const Composition& composition) const
+std::vector<int> RowsSideBySide::Advances(std::u16string_view text) const
 {
-    int x = layout_.XOf(caret);
-    const std::u16string_view text = composition.text;
-    for (std::size_t index = 0; index < composition.cursor && index < text.size(); ++index)
+    std::vector<int> advances(text.size(), 0);
+    for (std::size_t index = 0; index < text.size(); ++index)
     {
-        char32_t codePoint = text[index];
         if (PairAt(text, index))
         {
-            codePoint = CodePointOfPair(text[index], text[index + 1]);
+            advances[index] = layout_.AdvanceOf(CodePointOfPair(text[index], text[index + 1]));
             ++index;
         }
-        x += layout_.AdvanceOf(codePoint);
+        else
+            advances[index] = layout_.AdvanceOf(text[index]);
     }
-    return x;
+    return advances;
+}
+
+int RowsSideBySide::Width(std::u16string_view text) const
+{
+    const std::vector<int> advances = Advances(text);
+    return std::accumulate(advances.begin(), advances.end(), 0);
 }

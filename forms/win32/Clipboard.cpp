@@ -194,7 +194,7 @@ std::u16string TextOnClipboard(HWND window)
 
 } // namespace
 
-void Clipboard::Put(HWND window, std::u16string text)
+void SystemClipboard::Put(HWND window, std::u16string text)
 {
     // On Windows a copy is made on the window's thread, as everything else is.
     if (!UnderWine())
@@ -213,7 +213,7 @@ void Clipboard::Put(HWND window, std::u16string text)
     late->Add(std::move(text));
 }
 
-std::u16string Clipboard::Text(HWND window)
+std::u16string SystemClipboard::Text(HWND window)
 {
     std::u16string text;
     if (const std::unique_ptr<LateCopies>& late = LateCopiesOnce(); late && late->Newest(text))

@@ -16,7 +16,7 @@
 #include <string>
 #include <windows.h>
 
-namespace Clipboard
+namespace SystemClipboard
 {
 
 // Puts text on the clipboard for window: at once when nothing stands in the way, otherwise as
@@ -27,4 +27,4 @@ void Put(HWND window, std::u16string text);
 // the one a paste must take; empty when there is none.
 std::u16string Text(HWND window);
 
-} // namespace Clipboard
+} // namespace SystemClipboard

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "TextBoxWin.h"
 #include "forms/StdCtrls.h"
 
 #include <windows.h>
 
-// A memo is the text view, which answers the messages of a multi-line EDIT control and stays
-// fast on any length; it reaches its TMemo through GWLP_USERDATA.
+// A memo is its text box, a window of its own class that answers the messages of a multi-line
+// EDIT control; it reaches its TMemo through GWLP_USERDATA.
 struct TMemo::Native
 {
     explicit Native(TMemo& owner);
@@ -13,14 +14,12 @@ struct TMemo::Native
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
 
-    // Styles fixed at creation need a new control when they change: the text and selection
-    // carry over.
-    void Restyle();
+    TextBoxWin& Box() const { return *TextBoxWin::Of(edit); }
+    // Puts the memo's settings into effect: its styles say most of them, as an edit control's
+    // do, to the box and to any tool that reads them.
+    void Apply(const TMemo& memo);
 
-    TMemo& owner;
     HWND edit = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
 };
 
 TMemo* MemoOf(HWND control);

@@ -4,8 +4,8 @@
 
 #include "AutomationCore.h"
 #include "MemoNative.h"
-#include "TextView.h"
-#include "TextViewAutomation.h"
+#include "TextBoxWin.h"
+#include "TextBoxWinAutomation.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 
@@ -620,7 +620,7 @@ TEST_F(Win32Automation, RangesOutliveEditsAndTheirWindow)
     EXPECT_EQ(TextOf(tail.Get()), u"ext");
 
     const HWND view =
-        CreateWindowExW(WS_EX_CLIENTEDGE, TextView::ClassName(), L"", WS_POPUP, 0, 0, 200, 100,
+        CreateWindowExW(WS_EX_CLIENTEDGE, TextBoxWin::ClassName(), L"", WS_POPUP, 0, 0, 200, 100,
                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(view, nullptr);
     SendMessageW(view, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"gone soon"));

@@ -3,7 +3,7 @@
 // the answers are the same.
 
 #include "MemoNative.h"
-#include "TextView.h"
+#include "TextBoxWin.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
 #include "conversion/HexEscape.h"
@@ -365,7 +365,7 @@ public:
         parent_ = CreateWindowExW(0, MAKEINTATOM(counting), L"", WS_POPUP, 0, 0, 400, 200, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
         const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
-        for (const wchar_t* windowClass : {TextView::ClassName(), L"EDIT"})
+        for (const wchar_t* windowClass : {TextBoxWin::ClassName(), L"EDIT"})
         {
             boxes_.push_back(CreateWindowExW(WS_EX_CLIENTEDGE, windowClass, L"", style, 0, 0, 300,
                                              100, parent_, nullptr, GetModuleHandleW(nullptr),

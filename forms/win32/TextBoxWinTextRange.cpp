@@ -1,12 +1,12 @@
-#include "TextViewTextRange.h"
+#include "TextBoxWinTextRange.h"
 
 #include "AutomationCore.h"
-#include "TextView.h"
-#include "TextViewAccessible.h"
-#include "TextViewAutomation.h"
+#include "ComObject.h"
+#include "TextBoxWin.h"
+#include "TextBoxWinAccessible.h"
+#include "TextBoxWinAutomation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 #include <optional>
 #include <string>
@@ -44,41 +44,25 @@ std::optional<TextUnit> UnitOf(Automation::TextUnit unit)
     return std::nullopt;
 }
 
-TextUnits UnitsOf(const TextView& view)
+TextUnits UnitsOf(const TextBoxWin& view)
 {
-    return TextUnits(view.Layout(), BlankSeparatedWords(), view.FirstVisibleRow(),
-                     view.VisibleRowCount());
+    return view.Box().Units();
 }
 
-class ViewTextRange final : public Automation::ITextRangeProvider
+class ViewTextRange final : public ComObject<ViewTextRange, Automation::ITextRangeProvider>
 {
 public:
     ViewTextRange(HWND window, TextSpan span) : window_(window), span_(span) {}
-    ViewTextRange(const ViewTextRange&) = delete;
-    ViewTextRange& operator=(const ViewTextRange&) = delete;
 
-    // IUnknown: COM counts the references; the last Release deletes.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (object == nullptr)
             return E_POINTER;
+        *object = nullptr;
         if (id != __uuidof(IUnknown) && id != __uuidof(Automation::ITextRangeProvider) &&
             id != OurRange)
-        {
-            *object = nullptr;
             return E_NOINTERFACE;
-        }
-        *object = static_cast<Automation::ITextRangeProvider*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
+        return Give<Automation::ITextRangeProvider>(object);
     }
 
     HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** clone) override
@@ -88,7 +72,7 @@ public:
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* range, BOOL* same) override
     {
         *same = FALSE;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const ViewTextRange* other = Ours(range);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -103,7 +87,7 @@ public:
                                                int* order) override
     {
         *order = 0;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const ViewTextRange* other = Ours(target);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -116,7 +100,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(Automation::TextUnit unit) override
     {
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const std::optional<TextUnit> ours = UnitOf(unit);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -130,7 +114,7 @@ public:
                                             ITextRangeProvider** found) override
     {
         *found = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         const bool readOnly = !view->Editable();
@@ -143,7 +127,7 @@ public:
                                        ITextRangeProvider** found) override
     {
         *found = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         if (text == nullptr || SysStringLen(text) == 0)
@@ -165,7 +149,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID attribute, VARIANT* value) override
     {
         VariantInit(value);
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         if (attribute == Automation::IsReadOnlyAttribute)
@@ -181,30 +165,19 @@ public:
     HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** rectangles) override
     {
         *rectangles = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
-        const TextSpan span = Clamped(*view);
-        const TextLayout& layout = view->Layout();
         std::vector<double> numbers;
-        const std::size_t first = view->FirstVisibleRow();
-        const std::size_t last =
-            std::min(layout.RowCount(), first + view->VisibleRowCount()); // past the last
-        if (!span.Empty())
-            for (std::size_t row = std::max(first, layout.RowOf({span.start, false}));
-                 row < last && layout.Row(row).start <= span.end; ++row)
-            {
-                const std::size_t start = std::max(span.start, layout.Row(row).start);
-                const std::size_t end = std::min(span.end, layout.Row(row).end);
-                if (start >= end)
-                    continue;
-                RECT part = view->RowPartRectangle(row, start, end);
-                MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&part), 2);
-                numbers.insert(numbers.end(),
-                               {static_cast<double>(part.left), static_cast<double>(part.top),
-                                static_cast<double>(part.right - part.left),
-                                static_cast<double>(part.bottom - part.top)});
-            }
+        for (const TextBox::Box& part : view->Box().VisibleParts(Clamped(*view)))
+        {
+            RECT shown = view->Rectangle(part);
+            MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+            numbers.insert(numbers.end(),
+                           {static_cast<double>(shown.left), static_cast<double>(shown.top),
+                            static_cast<double>(shown.right - shown.left),
+                            static_cast<double>(shown.bottom - shown.top)});
+        }
         SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(numbers.size()));
         if (array == nullptr)
             return E_OUTOFMEMORY;
@@ -226,7 +199,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* text) override
     {
         *text = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         if (maxLength < -1)
@@ -243,7 +216,7 @@ public:
     HRESULT STDMETHODCALLTYPE Move(Automation::TextUnit unit, int count, int* moved) override
     {
         *moved = 0;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const std::optional<TextUnit> ours = UnitOf(unit);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -259,7 +232,7 @@ public:
                                                  int* moved) override
     {
         *moved = 0;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const std::optional<TextUnit> ours = UnitOf(unit);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -275,7 +248,7 @@ public:
     MoveEndpointByRange(Automation::TextPatternRangeEndpoint endpoint, ITextRangeProvider* target,
                         Automation::TextPatternRangeEndpoint targetEndpoint) override
     {
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         const ViewTextRange* other = Ours(target);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
@@ -291,11 +264,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Select() override
     {
-        TextView* view = LiveView(window_);
+        TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         const TextSpan span = Clamped(*view);
-        view->Select(span.start, span.end);
+        view->Box().Select(span.start, span.end);
         return S_OK;
     }
     // The box has one selection: Select replaces it.
@@ -306,12 +279,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) override
     {
-        TextView* view = LiveView(window_);
+        TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         const TextSpan span = Clamped(*view);
-        view->ScrollRowIntoView(
-            view->Layout().RowOf({alignToTop ? span.start : span.end, alignToTop == FALSE}),
+        view->Box().PutRowInSight(
+            view->Box().Layout().RowOf({alignToTop ? span.start : span.end, alignToTop == FALSE}),
             alignToTop != FALSE);
         return S_OK;
     }
@@ -323,6 +296,7 @@ public:
     }
 
 private:
+    friend class ComObject<ViewTextRange, Automation::ITextRangeProvider>;
     ~ViewTextRange() = default;
 
     static const ViewTextRange* Ours(ITextRangeProvider* range)
@@ -339,7 +313,7 @@ private:
         return endpoint == Automation::TextPatternRangeEndpoint_Start ? span.start : span.end;
     }
     // The span within the text as it is now, which may have shrunk since.
-    TextSpan Clamped(const TextView& view) const
+    TextSpan Clamped(const TextBoxWin& view) const
     {
         const std::size_t size = view.Text().size();
         return {std::min(span_.start, size), std::min(span_.end, size)};
@@ -355,7 +329,6 @@ private:
 
     HWND window_;
     TextSpan span_;
-    std::atomic<ULONG> references_{1};
 };
 
 } // namespace

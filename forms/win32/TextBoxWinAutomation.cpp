@@ -1,11 +1,11 @@
-#include "TextViewAutomation.h"
+#include "TextBoxWinAutomation.h"
 
 #include "AutomationCore.h"
-#include "TextView.h"
-#include "TextViewAccessible.h"
-#include "TextViewTextRange.h"
+#include "ComObject.h"
+#include "TextBoxWin.h"
+#include "TextBoxWinAccessible.h"
+#include "TextBoxWinTextRange.h"
 
-#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -54,41 +54,24 @@ HRESULT ReturnRange(const ComPtr<Automation::ITextRangeProvider>& range,
 
 // The element of one box. Made afresh for each request, it holds only the window, so that a
 // client keeping it after the window is gone gets an error, not a dangling view.
-class ViewAutomation final : public IRawElementProviderSimple,
-                             public Automation::IValueProvider,
-                             public Automation::ITextProvider
+class ViewAutomation final : public ComObject<ViewAutomation, IRawElementProviderSimple,
+                                              Automation::IValueProvider, Automation::ITextProvider>
 {
 public:
     explicit ViewAutomation(HWND window) : window_(window) {}
-    ViewAutomation(const ViewAutomation&) = delete;
-    ViewAutomation& operator=(const ViewAutomation&) = delete;
 
-    // IUnknown: COM counts the references; the last Release deletes.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (object == nullptr)
             return E_POINTER;
+        *object = nullptr;
         if (id == __uuidof(IUnknown) || id == __uuidof(IRawElementProviderSimple))
-            *object = static_cast<IRawElementProviderSimple*>(this);
-        else if (id == __uuidof(Automation::IValueProvider))
-            *object = static_cast<Automation::IValueProvider*>(this);
-        else if (id == __uuidof(Automation::ITextProvider))
-            *object = static_cast<Automation::ITextProvider*>(this);
-        else
-        {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
+            return Give<IRawElementProviderSimple>(object);
+        if (id == __uuidof(Automation::IValueProvider))
+            return Give<Automation::IValueProvider>(object);
+        if (id == __uuidof(Automation::ITextProvider))
+            return Give<Automation::ITextProvider>(object);
+        return E_NOINTERFACE;
     }
 
     // IRawElementProviderSimple: an edit control. Where, which window, enabled and the rest
@@ -150,20 +133,20 @@ public:
     // IValueProvider: the whole text, written as WM_SETTEXT writes it.
     HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR text) override
     {
-        TextView* view = LiveView(window_);
+        TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         if (!view->Editable() || !IsWindowEnabled(window_))
             return Automation::ElementNotEnabled;
         if (text == nullptr)
             return E_INVALIDARG;
-        view->SetText(reinterpret_cast<const char16_t*>(text));
+        view->Box().SetText(reinterpret_cast<const char16_t*>(text));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override
     {
         *value = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         const std::u16string& text = view->Text();
@@ -173,7 +156,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) override
     {
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         *readOnly = view->Editable() ? FALSE : TRUE;
@@ -184,21 +167,22 @@ public:
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** ranges) override
     {
         *ranges = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         return RangeArray(
-            NewTextRange(window_, {view->Selection().Start(), view->Selection().End()}), ranges);
+            NewTextRange(window_, {view->Box().Selection().Start(), view->Box().Selection().End()}),
+            ranges);
     }
     HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** ranges) override
     {
         *ranges = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
-        const TextLayout& layout = view->Layout();
-        const std::size_t first = view->FirstVisibleRow();
-        const std::size_t after = first + view->VisibleRowCount();
+        const TextLayout& layout = view->Box().Layout();
+        const std::size_t first = view->Box().View().FirstRow();
+        const std::size_t after = first + view->Box().View().RowsInSight();
         return RangeArray(NewTextRange(window_, {layout.Row(first).start,
                                                  after < layout.RowCount() ? layout.Row(after).start
                                                                            : view->Text().size()}),
@@ -215,18 +199,18 @@ public:
                                              Automation::ITextRangeProvider** range) override
     {
         *range = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         POINT client{std::lround(point.x), std::lround(point.y)};
         ScreenToClient(window_, &client);
-        const std::size_t index = view->IndexAt(client);
+        const std::size_t index = view->Box().PlaceAt(view->PointOf(client)).index;
         return ReturnRange(NewTextRange(window_, {index, index}), range);
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(Automation::ITextRangeProvider** range) override
     {
         *range = nullptr;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return Automation::ElementNotAvailable;
         return ReturnRange(NewTextRange(window_, {0, view->Text().size()}), range);
@@ -239,10 +223,11 @@ public:
     }
 
 private:
+    friend class ComObject<ViewAutomation, IRawElementProviderSimple, Automation::IValueProvider,
+                           Automation::ITextProvider>;
     ~ViewAutomation() = default;
 
     HWND window_;
-    std::atomic<ULONG> references_{1};
 };
 
 void Raise(HWND window, EVENTID event)

@@ -1,8 +1,8 @@
-#include "TextViewAccessible.h"
+#include "TextBoxWinAccessible.h"
 
-#include "TextView.h"
+#include "ComObject.h"
+#include "TextBoxWin.h"
 
-#include <atomic>
 #include <cwchar>
 #include <iterator>
 #include <new>
@@ -26,10 +26,8 @@ bool IsSelf(const VARIANT& child)
 // that a client keeping it after the window is gone gets an error, not a dangling view. The
 // proxy's other interfaces (its children, its window, its services) are offered as the
 // proxy offers them, so that a client finds on it all it finds on the edit control's.
-class ViewAccessible final : public IAccessible,
-                             public IEnumVARIANT,
-                             public IOleWindow,
-                             public IServiceProvider
+class ViewAccessible final
+    : public ComObject<ViewAccessible, IAccessible, IEnumVARIANT, IOleWindow, IServiceProvider>
 {
 public:
     ViewAccessible(HWND window, ComPtr<IAccessible> proxy)
@@ -39,35 +37,21 @@ public:
         proxy_.As(&proxyWindow_);
         proxy_.As(&proxyServices_);
     }
-    ViewAccessible(const ViewAccessible&) = delete;
-    ViewAccessible& operator=(const ViewAccessible&) = delete;
 
-    // IUnknown: COM counts the references; the last Release deletes.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;
         if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible))
-            *object = static_cast<IAccessible*>(this);
-        else if (id == __uuidof(IEnumVARIANT) && proxyChildren_ != nullptr)
-            *object = static_cast<IEnumVARIANT*>(this);
-        else if (id == __uuidof(IOleWindow) && proxyWindow_ != nullptr)
-            *object = static_cast<IOleWindow*>(this);
-        else if (id == __uuidof(IServiceProvider) && proxyServices_ != nullptr)
-            *object = static_cast<IServiceProvider*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
+            return Give<IAccessible>(object);
+        if (id == __uuidof(IEnumVARIANT) && proxyChildren_ != nullptr)
+            return Give<IEnumVARIANT>(object);
+        if (id == __uuidof(IOleWindow) && proxyWindow_ != nullptr)
+            return Give<IOleWindow>(object);
+        if (id == __uuidof(IServiceProvider) && proxyServices_ != nullptr)
+            return Give<IServiceProvider>(object);
+        return E_NOINTERFACE;
     }
 
     // IDispatch: clients call IAccessible directly.
@@ -99,7 +83,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
         const HRESULT result = proxy_->get_accState(child, state);
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (SUCCEEDED(result) && state->vt == VT_I4 && view != nullptr && !view->Editable())
             state->lVal |= STATE_SYSTEM_READONLY;
         return result;
@@ -109,7 +93,7 @@ public:
         *value = nullptr;
         if (!IsSelf(child))
             return E_INVALIDARG;
-        const TextView* view = LiveView(window_);
+        const TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return CO_E_OBJNOTCONNECTED;
         const std::u16string& text = view->Text();
@@ -122,13 +106,13 @@ public:
     {
         if (!IsSelf(child))
             return E_INVALIDARG;
-        TextView* view = LiveView(window_);
+        TextBoxWin* view = LiveView(window_);
         if (view == nullptr)
             return CO_E_OBJNOTCONNECTED;
         if (!view->Editable())
             return E_ACCESSDENIED;
         const auto* units = reinterpret_cast<const char16_t*>(value);
-        view->SetText(std::u16string(units, units + SysStringLen(value)));
+        view->Box().SetText(std::u16string(units, units + SysStringLen(value)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
@@ -259,6 +243,7 @@ public:
     }
 
 private:
+    friend class ComObject<ViewAccessible, IAccessible, IEnumVARIANT, IOleWindow, IServiceProvider>;
     ~ViewAccessible() = default;
 
     HWND window_;
@@ -266,20 +251,19 @@ private:
     ComPtr<IEnumVARIANT> proxyChildren_;
     ComPtr<IOleWindow> proxyWindow_;
     ComPtr<IServiceProvider> proxyServices_;
-    std::atomic<ULONG> references_{1};
 };
 
 } // namespace
 
-TextView* LiveView(HWND window)
+TextBoxWin* LiveView(HWND window)
 {
     DWORD process = 0;
     wchar_t name[64] = {};
     if (GetWindowThreadProcessId(window, &process) == 0 || process != GetCurrentProcessId() ||
         GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
-        std::wcscmp(name, TextView::ClassName()) != 0)
+        std::wcscmp(name, TextBoxWin::ClassName()) != 0)
         return nullptr;
-    return TextView::Of(window);
+    return TextBoxWin::Of(window);
 }
 
 LRESULT AccessibleObjectOfView(HWND window, WPARAM flags)

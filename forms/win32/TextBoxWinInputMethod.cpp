@@ -2,8 +2,8 @@
 // the caret, underlined, while the user composes, the candidate window opens below it, and
 // the text itself changes once, when the input method commits.
 
-#include "TextView.h"
-#include "text/Surrogates.h"
+#include "TextBoxWin.h"
+#include "text/RowsSideBySide.h"
 
 #include <imm.h>
 #include <numeric>
@@ -42,84 +42,63 @@ private:
 
 } // namespace
 
-LRESULT TextView::InputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message)
-    {
-    case WM_IME_SETCONTEXT:
-        // The input method's own window shows only its candidates.
-        return DefWindowProcW(window_, message, wParam, lParam & ~ISC_SHOWUICOMPOSITIONWINDOW);
-    case WM_IME_STARTCOMPOSITION:
-        composition_.clear();
-        PlaceInputMethod();
-        return 0;
-    case WM_IME_COMPOSITION:
-        CompositionChanged(lParam);
-        return 0;
-    case WM_IME_REQUEST:
-        if (wParam == IMR_QUERYCHARPOSITION)
-            return CharacterPositionAsked(*reinterpret_cast<IMECHARPOSITION*>(lParam));
-        return DefWindowProcW(window_, message, wParam, lParam);
-    default:
-        composition_.clear();
-        PlaceCaret();
-        InvalidateRect(window_, nullptr, TRUE);
-        return 0;
-    }
-}
-
-void TextView::CompositionChanged(LPARAM parts)
+// The committed text is one edit: one change, one action to undo.
+void TextBoxWin::CompositionChanged(LPARAM parts)
 {
     std::u16string result;
+    std::u16string composition;
+    std::size_t cursor = 0;
     {
         const InputContext context(window_);
         if (context.Get() == nullptr)
             return;
         if ((parts & GCS_RESULTSTR) != 0)
             result = context.String(GCS_RESULTSTR);
-        composition_ = (parts & GCS_COMPSTR) != 0 ? context.String(GCS_COMPSTR) : u"";
-        const LONG cursor = (parts & GCS_CURSORPOS) != 0
-                                ? ImmGetCompositionStringW(context.Get(), GCS_CURSORPOS, nullptr, 0)
-                                : static_cast<LONG>(composition_.size());
-        compositionCaret_ =
-            std::min(static_cast<std::size_t>(std::max(0L, cursor)), composition_.size());
+        if ((parts & GCS_COMPSTR) != 0)
+            composition = context.String(GCS_COMPSTR);
+        const LONG at = (parts & GCS_CURSORPOS) != 0
+                            ? ImmGetCompositionStringW(context.Get(), GCS_CURSORPOS, nullptr, 0)
+                            : static_cast<LONG>(composition.size());
+        cursor = static_cast<std::size_t>(std::max(0L, at));
     }
-    // The committed text is one edit: one change, one action to undo.
+    box_.Compose(std::move(composition), cursor);
     if (!result.empty())
         box_.Type(result);
-    PlaceCaret();
     PlaceInputMethod();
-    InvalidateRect(window_, nullptr, TRUE);
 }
 
 // Where a character of the composition stands on the screen, for an input method that places
 // its windows itself.
-LRESULT TextView::CharacterPositionAsked(IMECHARPOSITION& position) const
+LRESULT TextBoxWin::CharacterPositionAsked(IMECHARPOSITION& position) const
 {
     if (position.dwSize < sizeof position)
         return FALSE;
+    const Composition& composition = box_.Composed();
+    const RowsSideBySide rows(box_.Layout());
+    const std::u16string_view composed = composition.text;
     POINT caret{};
     GetCaretPos(&caret);
-    POINT at{caret.x - CompositionWidth(compositionCaret_) + CompositionWidth(position.dwCharPos),
+    POINT at{caret.x - rows.Width(composed.substr(0, composition.cursor)) +
+                 rows.Width(composed.substr(0, position.dwCharPos)),
              caret.y};
     ClientToScreen(window_, &at);
     position.pt = at;
-    position.cLineHeight = static_cast<UINT>(rowHeight_);
+    position.cLineHeight = static_cast<UINT>(box_.View().RowHeight());
     GetClientRect(window_, &position.rcDocument);
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&position.rcDocument), 2);
     return TRUE;
 }
 
-void TextView::EndComposition()
+void TextBoxWin::EndComposition()
 {
-    if (composition_.empty())
+    if (box_.Composed().text.empty())
         return;
     const InputContext context(window_);
     if (context.Get() != nullptr)
         ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
 }
 
-void TextView::PlaceInputMethod() const
+void TextBoxWin::PlaceInputMethod() const
 {
     const InputContext context(window_);
     if (context.Get() == nullptr)
@@ -128,58 +107,34 @@ void TextView::PlaceInputMethod() const
     GetCaretPos(&caret);
     COMPOSITIONFORM composition{CFS_POINT, caret, {}};
     ImmSetCompositionWindow(context.Get(), &composition);
-    CANDIDATEFORM candidates{0, CFS_CANDIDATEPOS, {caret.x, caret.y + rowHeight_}, {}};
+    CANDIDATEFORM candidates{0, CFS_CANDIDATEPOS, {caret.x, caret.y + box_.View().RowHeight()}, {}};
     ImmSetCandidateWindow(context.Get(), &candidates);
     LOGFONTW font{};
     if (font_ != nullptr && GetObjectW(font_, sizeof font, &font) == sizeof font)
         ImmSetCompositionFontW(context.Get(), &font);
 }
 
-// A surrogate pair's advance stands on its first unit, as in the layout's rows.
-std::vector<int> TextView::CompositionAdvances() const
-{
-    std::vector<int> advances;
-    advances.reserve(composition_.size());
-    for (std::size_t i = 0; i < composition_.size(); ++i)
-    {
-        if (PairAt(composition_, i))
-        {
-            advances.push_back(
-                layout_.AdvanceOf(CodePointOfPair(composition_[i], composition_[i + 1])));
-            advances.push_back(0);
-            ++i;
-        }
-        else
-            advances.push_back(layout_.AdvanceOf(composition_[i]));
-    }
-    return advances;
-}
-
-int TextView::CompositionWidth(std::size_t units) const
-{
-    const std::vector<int> advances = CompositionAdvances();
-    return std::accumulate(
-        advances.begin(),
-        advances.begin() + static_cast<std::ptrdiff_t>(std::min(units, advances.size())), 0);
-}
-
 // The caret's row with the composition standing at the caret, underlined as a composition is
 // in every Windows text box.
-void TextView::PaintComposedRow(HDC dc, std::size_t row, int y, std::wstring shown,
-                                std::vector<int> advances)
+void TextBoxWin::PaintComposedRow(HDC dc, const RowLook& look, std::wstring shown,
+                                  std::vector<int> advances)
 {
-    const std::size_t at = selection_.Caret().index - layout_.Row(row).start;
-    const std::vector<int> composed = CompositionAdvances();
-    shown.insert(at, reinterpret_cast<const wchar_t*>(composition_.data()), composition_.size());
+    const Composition& composition = box_.Composed();
+    const std::size_t at = box_.Selection().Caret().index - look.text.start;
+    const std::vector<int> composed = RowsSideBySide(box_.Layout()).Advances(composition.text);
+    shown.insert(at, reinterpret_cast<const wchar_t*>(composition.text.data()),
+                 composition.text.size());
     advances.insert(advances.begin() + static_cast<std::ptrdiff_t>(at), composed.begin(),
                     composed.end());
+    const int y = inset_.top + static_cast<int>(look.top);
     ExtTextOutW(dc, inset_.left, y, 0, nullptr, shown.data(), static_cast<UINT>(shown.size()),
                 advances.data());
     const int left =
         inset_.left +
         std::accumulate(advances.begin(), advances.begin() + static_cast<std::ptrdiff_t>(at), 0);
     const int right = left + std::accumulate(composed.begin(), composed.end(), 0);
-    RECT underline{left, y + rowHeight_ - 1, right, y + rowHeight_};
+    const int bottom = y + box_.View().RowHeight();
+    RECT underline{left, bottom - 1, right, bottom};
     const HBRUSH brush = CreateSolidBrush(GetTextColor(dc));
     FillRect(dc, &underline, brush);
     DeleteObject(brush);
