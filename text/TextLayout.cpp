@@ -537,7 +537,7 @@ TextPosition TextLayout::PositionAt(std::size_t row, int x) const
         left = right;
         index = next;
     }
-    return {bounds.end, IsWrapped(std::min(row, rows_.size() - 1))};
+    return PlaceInRow(std::min(row, rows_.size() - 1), bounds.end);
 }
 
 std::size_t TextLayout::NextBoundary(std::size_t index) const

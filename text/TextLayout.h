@@ -129,6 +129,12 @@ public:
     const TextSpan& Row(std::size_t row) const { return rows_[row]; }
     // True when the row ends where the text was wrapped rather than at a line break.
     bool IsWrapped(std::size_t row) const;
+    // The place at index in row: at the row's end where the row was wrapped there, the same
+    // index being the next row's start.
+    TextPosition PlaceInRow(std::size_t row, std::size_t index) const
+    {
+        return {index, index == rows_[row].end && IsWrapped(row)};
+    }
 
     // The advance of each code unit of the row, for a backend that places every character
     // itself: a surrogate pair's advance on its first unit, a tab's up to its stop.

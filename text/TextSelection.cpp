@@ -108,7 +108,7 @@ void TextSelection::Right(const TextLayout& layout, bool extend, bool byWord)
             return;
         }
         index = std::min(words_->NextStop(layout.Text(), index), bounds.end);
-        return MoveTo({index, index == bounds.end && layout.IsWrapped(row)}, extend);
+        return MoveTo(layout.PlaceInRow(row, index), extend);
     }
     if (byWord)
         index = words_->NextStop(layout.Text(), index);
@@ -134,7 +134,7 @@ void TextSelection::RowStart(const TextLayout& layout, bool extend)
 void TextSelection::RowEnd(const TextLayout& layout, bool extend)
 {
     const std::size_t row = layout.RowOf(caret_);
-    MoveTo({layout.Row(row).end, layout.IsWrapped(row)}, extend);
+    MoveTo(layout.PlaceInRow(row, layout.Row(row).end), extend);
 }
 
 void TextSelection::TextStart(bool extend)

@@ -166,14 +166,10 @@ int TForm::ApplyFont()
         if (memo == nullptr)
             continue;
         gtk_widget_set_name(memo->NativeControl().view, memo->Name().c_str());
-        // The stock view draws on its "text" node, our own text view on its own.
-        css << "window#" << Name() << " textview#" << memo->Name() << " text, window#" << Name()
-            << " textview#" << memo->Name()
+        css << "window#" << Name() << " textview#" << memo->Name()
             << ".view:not(:selected) { color: " << ThemeColor(font_.Color)
             << "; background-color: " << ThemeColor(memo->Color()) << "; }\n";
     }
-    css << "textview.hide-selection:not(:focus) text selection"
-           " { background-color: transparent; color: inherit; }\n";
     gtk_css_provider_load_from_data(native_->style.get(), css.str().c_str(), -1, nullptr);
 
     // Measured in the font just asked for: the window's style takes it up only on its next frame.

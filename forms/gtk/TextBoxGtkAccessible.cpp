@@ -5,10 +5,10 @@
 #include "TextBoxGtkAccessible.h"
 
 #include "DisplayText.h"
-#include "Guarded.h"
 #include "TextBoxGtk.h"
 #include "TextBoxGtkAttributes.h"
 #include "Utf16.h"
+#include "forms/Guarded.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // GTK's keys, buttons and pointer as the box's calls, and the box's menu in GTK's words.
 
-#include "Guarded.h"
 #include "TextBoxGtk.h"
 #include "conversion/HexEscape.h"
+#include "forms/Guarded.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // commits goes in as typing. IBus and Fcitx come through GTK's input-method modules.
 
 #include "DisplayText.h"
-#include "Guarded.h"
 #include "TextBoxGtk.h"
 #include "Utf16.h"
+#include "forms/Guarded.h"
 
 #include <algorithm>
 

@@ -122,7 +122,7 @@ TextPosition TextBoxGtk::RowPosition(std::size_t row, int byte, int trailing) co
     std::size_t index = bounds.start + UnitOfByte(RowText(row), byte);
     if (trailing > 0)
         index = std::min(NextCursorStop(Text(), index), bounds.end);
-    return {index, index == bounds.end && box_.Layout().IsWrapped(row)};
+    return box_.Layout().PlaceInRow(row, index);
 }
 
 TextPosition TextBoxGtk::PlaceAt(std::size_t row, int x) const

@@ -1,9 +1,9 @@
 // The GObject side of the text view: a widget with its own window that scrolls through
 // GtkScrollable and hands everything else to its TextBoxGtk.
 
-#include "Guarded.h"
 #include "TextBoxGtk.h"
 #include "TextBoxGtkAccessible.h"
+#include "forms/Guarded.h"
 
 #include <memory>
 

@@ -62,27 +62,3 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     utf16.resize(static_cast<std::size_t>(out - utf16.data()));
     return utf16;
 }
-
-int Utf16Length(std::string_view utf8, int characterCount)
-{
-    int length = 0;
-    const char* end = utf8.data() + utf8.size();
-    for (const char* p = utf8.data(); p < end && characterCount > 0; p = g_utf8_next_char(p))
-    {
-        length += Utf16Width(static_cast<unsigned char>(*p));
-        --characterCount;
-    }
-    return length;
-}
-
-int CharacterCount(std::string_view utf8, int utf16Length)
-{
-    int count = 0;
-    const char* end = utf8.data() + utf8.size();
-    for (const char* p = utf8.data(); p < end && utf16Length > 0; p = g_utf8_next_char(p))
-    {
-        utf16Length -= Utf16Width(static_cast<unsigned char>(*p));
-        ++count;
-    }
-    return count;
-}

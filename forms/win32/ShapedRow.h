@@ -23,7 +23,6 @@ public:
     ShapedRow(const ShapedRow&) = delete;
     ShapedRow& operator=(const ShapedRow&) = delete;
 
-    bool Shaped() const { return analysis_ != nullptr; }
     // The x of the place before the index-th unit, or after the last at the end.
     int XOf(std::size_t index) const;
     // The place nearest to x.

@@ -176,9 +176,9 @@ TextPosition TextBoxWin::PlaceAt(std::size_t row, int x) const
     if (!ShapedRow::Needed(text))
         return RowsSideBySide(box_.Layout()).PlaceAt(row, x);
     const FontContext context(window_, font_);
-    const TextSpan bounds = box_.Layout().Row(row);
-    const std::size_t index = bounds.start + ShapedRow(context.Dc(), text, TabWidth()).IndexAt(x);
-    return {index, index == bounds.end && box_.Layout().IsWrapped(row)};
+    const std::size_t start = box_.Layout().Row(row).start;
+    return box_.Layout().PlaceInRow(row,
+                                    start + ShapedRow(context.Dc(), text, TabWidth()).IndexAt(x));
 }
 
 // The edit control finds the nearest caret place, whatever a tool asks.

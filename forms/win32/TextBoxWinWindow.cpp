@@ -4,7 +4,7 @@
 #include "TextBoxWin.h"
 #include "TextBoxWinAccessible.h"
 #include "TextBoxWinAutomation.h"
-#include "forms/Forms.h"
+#include "forms/Guarded.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,19 +33,15 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         delete box;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    // No exception may leave for the system's code: what the user asked for reports it as any
-    // handler does. A paint that failed has still ended, its region validated, so that it is
-    // not asked for, and reported, again and again.
-    try
-    {
-        return box->Handle(message, wParam, lParam);
-    }
-    catch (...)
-    {
-        if (message != WM_PAINT)
-            Application->HandleException(nullptr);
-        return 0;
-    }
+    // A paint that failed has still ended, its region validated, so that it is not asked for,
+    // and reported, again and again.
+    LRESULT result = 0;
+    const auto handle = [&] { result = box->Handle(message, wParam, lParam); };
+    if (message == WM_PAINT)
+        Quietly(handle);
+    else
+        Reporting(handle);
+    return result;
 }
 
 } // namespace

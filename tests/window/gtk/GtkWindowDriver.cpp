@@ -26,6 +26,31 @@
 namespace
 {
 
+// The stock view's offsets count characters; the box's count UTF-16 code units.
+int Utf16Length(std::string_view utf8, int characterCount)
+{
+    int length = 0;
+    const char* end = utf8.data() + utf8.size();
+    for (const char* p = utf8.data(); p < end && characterCount > 0; p = g_utf8_next_char(p))
+    {
+        length += static_cast<unsigned char>(*p) >= 0xF0 ? 2 : 1;
+        --characterCount;
+    }
+    return length;
+}
+
+int CharacterCount(std::string_view utf8, int utf16Length)
+{
+    int count = 0;
+    const char* end = utf8.data() + utf8.size();
+    for (const char* p = utf8.data(); p < end && utf16Length > 0; p = g_utf8_next_char(p))
+    {
+        utf16Length -= static_cast<unsigned char>(*p) >= 0xF0 ? 2 : 1;
+        ++count;
+    }
+    return count;
+}
+
 GtkWindow* activeWindow = nullptr;
 
 bool OnWayland()
