@@ -116,7 +116,11 @@ public:
     {
         box_.SetText(c.text);
         box_.Select(c.anchor, c.caret);
-        for (const Step& step : c.steps)
+        Do(c.steps);
+    }
+    void Do(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps)
             std::visit([this](const auto& s) { Take(s); }, step);
     }
     TextBox& Controller() { return box_; }
@@ -475,6 +479,150 @@ TEST(TextBox, CutsEditsToItsLimit)
     tool.Run({"", u"abc", 0, 0, {}, {}, 0, 0});
     EXPECT_EQ(tool.Controller().EditAsTool(1, 1, u"xyz"), 3u);
     EXPECT_EQ(tool.Controller().Text(), u"axyzc");
+}
+
+// What each row shows: the selection only while the box has the focus or its menu is open
+// (unless it keeps its selection in sight), a selected line break as the rest of its row in
+// GTK's view, no selection in the composition's row in the edit control's, and the caret drawn
+// with the rows in GTK's view alone (the edit control's is the system's). "ab", CR LF, "cd",
+// selected from 1 to 5, the caret in the second row.
+TEST(TextBox, ShowsTheSelectionAndTheCaretAsThePlatformsBoxDoes)
+{
+    struct LookCase
+    {
+        const char* name;
+        const TextBoxProfile& profile;
+        bool focused;
+        bool hideSelection;
+        bool composing;
+        TextSpan firstRowSelected;
+        bool lineBreakSelected;
+        TextSpan caretRowSelected;
+        std::optional<std::size_t> caret;
+    };
+    const TextSpan none{};
+    const LookCase cases[] = {
+        {"GTK, focused", GtkTextViewProfile(), true, true, false, {1, 2}, true, {4, 5}, 5},
+        {"GTK, not focused", GtkTextViewProfile(), false, true, false, none, false, none, {}},
+        {"GTK, keeping the selection",
+         GtkTextViewProfile(),
+         false,
+         false,
+         false,
+         {1, 2},
+         true,
+         {4, 5},
+         {}},
+        {"GTK, composing", GtkTextViewProfile(), true, true, true, {1, 2}, true, {4, 5}, 5},
+        {"edit control, focused",
+         EditControlProfile(),
+         true,
+         true,
+         false,
+         {1, 2},
+         false,
+         {4, 5},
+         {}},
+        {"edit control, composing",
+         EditControlProfile(),
+         true,
+         true,
+         true,
+         {1, 2},
+         false,
+         none,
+         {}},
+    };
+    for (const LookCase& c : cases)
+    {
+        Box box(c.profile);
+        box.Run({c.name, u"ab\r\ncd", 1, 5, {}, {}, 0, 0});
+        box.Controller().SetFocused(c.focused);
+        box.Controller().SetHideSelection(c.hideSelection);
+        if (c.composing)
+            box.Controller().Compose(u"x", 1);
+        const RowLook first = box.Controller().Look(0);
+        const RowLook second = box.Controller().Look(1);
+        EXPECT_EQ(first.text, (TextSpan{0, 2})) << c.name;
+        EXPECT_EQ(first.selected, c.firstRowSelected) << c.name;
+        EXPECT_EQ(first.lineBreakSelected, c.lineBreakSelected) << c.name;
+        EXPECT_EQ(second.selected, c.caretRowSelected) << c.name;
+        EXPECT_EQ(second.caret, c.caret) << c.name;
+        EXPECT_EQ(second.composing, c.composing) << c.name;
+    }
+}
+
+std::vector<AccessibleNews::Kind> KindsOf(const std::vector<AccessibleNews>& news)
+{
+    std::vector<AccessibleNews::Kind> kinds;
+    for (const AccessibleNews& told : news)
+        kinds.push_back(told.kind);
+    return kinds;
+}
+
+// A screen reader hears of a deletion before it, of an insertion after it; of the selection
+// only when it changes in GTK's view, at every move of the caret in the edit control's.
+TEST(TextBox, TellsScreenReadersAsThePlatformsBoxDoes)
+{
+    using enum AccessibleNews::Kind;
+    struct NewsCase
+    {
+        const char* name;
+        const TextBoxProfile& profile;
+        std::vector<Step> steps;
+        std::vector<AccessibleNews::Kind> told;
+    };
+    const NewsCase cases[] = {
+        {"GTK, a caret move", GtkTextViewProfile(), {Press{BoxKey::Right}}, {CaretMoved}},
+        {"GTK, a selection",
+         GtkTextViewProfile(),
+         {Press{BoxKey::Right, Shift}},
+         {CaretMoved, SelectionChanged}},
+        {"edit control, a caret move",
+         EditControlProfile(),
+         {Press{BoxKey::Right}},
+         {CaretMoved, SelectionChanged}},
+        {"typing over a selection",
+         GtkTextViewProfile(),
+         {Press{BoxKey::Right, Shift}, u"x"},
+         {CaretMoved, SelectionChanged, Removing, Inserted, CaretMoved, SelectionChanged,
+          TextChanged}},
+    };
+    for (const NewsCase& c : cases)
+    {
+        Box box(c.profile);
+        box.Run({c.name, u"abc", 0, 0, {}, {}, 0, 0});
+        box.Platform().news.clear();
+        box.Do(c.steps);
+        EXPECT_EQ(KindsOf(box.Platform().news), c.told) << c.name;
+    }
+    Box box(GtkTextViewProfile());
+    box.Run({"", u"abcdef", 0, 0, {}, {}, 0, 0});
+    box.Platform().news.clear();
+    box.Controller().SetText(u"abXYf");
+    ASSERT_EQ(KindsOf(box.Platform().news), (std::vector{Removing, Inserted, TextChanged}));
+    EXPECT_EQ(box.Platform().news[0].span, (TextSpan{2, 5})) << "what went, while it stood";
+    EXPECT_EQ(box.Platform().news[1].span, (TextSpan{2, 4}));
+}
+
+// The program's text: unchanged, nothing is touched, though the edit control forgets what it
+// could undo; changed, the caret goes to the start and the owner hears of it once.
+TEST(TextBox, TakesTheProgramsTextAsThePlatformsBoxDoes)
+{
+    for (const TextBoxProfile* profile : {&GtkTextViewProfile(), &EditControlProfile()})
+    {
+        Box box(*profile);
+        box.Run({"", u"abc", 3, 3, {u"d"}, {}, 0, 0});
+        const int changes = box.Platform().changes;
+        EXPECT_FALSE(box.Controller().SetText(u"abcd"));
+        EXPECT_EQ(box.Controller().CanUndo(), !profile->equalTextEndsHistory);
+        EXPECT_EQ(box.Controller().Selection().Caret().index, 4u);
+        EXPECT_TRUE(box.Controller().SetText(u"xyz"));
+        EXPECT_EQ(box.Platform().changes, changes + 1);
+        EXPECT_EQ(box.Controller().Selection().Caret().index, 0u);
+        EXPECT_FALSE(box.Controller().CanUndo());
+        EXPECT_FALSE(box.Controller().Modified());
+    }
 }
 
 } // namespace

@@ -58,4 +58,42 @@ TEST(TextUnits, EncloseTheUnitASpanStartsIn)
     }
 }
 
+// What a screen reader reads around an offset through ATK: characters are code points, words
+// and lines by their starts or their ends, the unit before, at and after. Rows wrap at 60, and
+// words here are the edit control's.
+TEST(TextUnits, ReadAroundAnOffsetAsGtksViewAnswers)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::size_t at;
+        ReadingBoundary boundary;
+        ReadingSide side;
+        TextSpan unit;
+    };
+    const Case cases[] = {
+        {u"a\U0001F600b", 1, ReadingBoundary::Character, ReadingSide::At, {1, 3}},
+        {u"a\U0001F600b", 3, ReadingBoundary::Character, ReadingSide::Before, {1, 3}},
+        {u"ab\r\ncd", 2, ReadingBoundary::Character, ReadingSide::After, {3, 4}},
+        {u"one two three", 5, ReadingBoundary::WordStart, ReadingSide::At, {4, 8}},
+        {u"one two three", 5, ReadingBoundary::WordStart, ReadingSide::Before, {0, 4}},
+        {u"one two three", 5, ReadingBoundary::WordEnd, ReadingSide::At, {3, 7}},
+        {u"one two three", 5, ReadingBoundary::WordEnd, ReadingSide::After, {7, 13}},
+        {u"aaaa bbbb cc", 7, ReadingBoundary::LineStart, ReadingSide::At, {5, 10}},
+        {u"aaaa bbbb cc", 7, ReadingBoundary::LineStart, ReadingSide::After, {10, 12}},
+        {u"ab\r\ncd", 3, ReadingBoundary::LineEnd, ReadingSide::At, {0, 2}},
+        {u"ab\r\ncd", 5, ReadingBoundary::LineEnd, ReadingSide::At, {2, 6}},
+        // Sentences, which the edit control's words do not know: from the offset to the end, as
+        // GTK's view answers where it finds no boundary.
+        {u"One. Two.", 6, ReadingBoundary::SentenceStart, ReadingSide::At, {6, 9}},
+    };
+    for (const Case& c : cases)
+    {
+        const TextLayout layout = LayoutOf(c.text);
+        const TextUnits units(layout, BlankSeparatedWords(), 0, 3);
+        EXPECT_EQ(units.Around(c.at, c.boundary, c.side), c.unit)
+            << "boundary " << static_cast<int>(c.boundary) << " at " << c.at;
+    }
+}
+
 } // namespace
