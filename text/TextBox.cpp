@@ -247,24 +247,24 @@ void TextBox::DeleteForward(bool byWord)
     Replace(caret, to - caret, {});
 }
 
-void TextBox::Paste(std::u16string_view text, std::optional<std::size_t> at)
+bool TextBox::Paste(std::u16string_view text, std::optional<std::size_t> at)
 {
     if (!editable_ || text.empty())
-        return;
-    if (!at)
-        return ReplaceSelection(text);
-    const std::size_t place = std::min(*at, Text().size());
-    // Where it falls inside the selection, it takes the selection's place.
-    if (!selection_.Empty() && place >= selection_.Start() && place <= selection_.End())
-        return ReplaceSelection(text);
+        return true;
+    // Where it falls inside the selection, or falls nowhere, it takes the selection's place.
+    const std::size_t place = std::min(at.value_or(selection_.Start()), Text().size());
+    if (!at || (!selection_.Empty() && place >= selection_.Start() && place <= selection_.End()))
+        return ReplaceWhole(selection_.Start(), selection_.End() - selection_.Start(), text);
     const TextPosition anchor = selection_.Anchor();
     const TextPosition caret = selection_.Caret();
     const std::size_t before = Text().size();
-    Replace(place, 0, text);
+    if (!ReplaceWhole(place, 0, text))
+        return false;
     const std::size_t grown = Text().size() - before;
     const auto moved = [&](std::size_t index) { return index >= place ? index + grown : index; };
     selection_.Select(moved(anchor.index), moved(caret.index));
     Moved();
+    return true;
 }
 
 void TextBox::Restore(const EditGroup& edits)
@@ -304,18 +304,51 @@ void TextBox::ReplaceSelection(std::u16string_view inserted)
     Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
 }
 
+bool TextBox::ReplaceWhole(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
+    return ApplyWhole(start, removed, inserted, Recorded::AsAction);
+}
+
 std::size_t TextBox::EditAsTool(std::size_t start, std::size_t removed,
                                 std::u16string_view inserted)
 {
     start = std::min(start, Text().size());
     removed = std::min(removed, Text().size() - start);
     inserted = WithinLimit(start, removed, inserted);
+    return ApplyWhole(start, removed, inserted, Recorded::NotAtAll) ? inserted.size() : 0;
+}
+
+// Taken back, the edit leaves no trace: the text and the selection are as they were, and the
+// history never heard of it. Taking it back asks for no more memory than the edit had: the
+// text shrinks to what it was, and what it lost is kept until then.
+bool TextBox::ApplyWhole(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                         Recorded recorded)
+{
+    start = std::min(start, Text().size());
+    removed = std::min(removed, Text().size() - start);
+    if (recorded == Recorded::AsAction)
+        inserted = WithinLimit(start, removed, inserted);
     if (removed == 0 && inserted.empty())
-        return 0;
+        return true;
+    const std::u16string removedText = Text().substr(start, removed);
+    const std::size_t position = layout_.CharactersBefore(start);
+    const TextPosition anchor = selection_.Anchor();
+    const TextPosition caret = selection_.Caret();
     editing_.Apply(start, removed, inserted);
-    history_.Clear();
-    host_.Edited();
-    return inserted.size();
+    if (recorded == Recorded::AsAction)
+        selection_.Select(start + inserted.size(), start + inserted.size());
+    if (!host_.EditedWhole())
+    {
+        editing_.Apply(start, inserted.size(), removedText);
+        selection_.Select(anchor.index, caret.index);
+        host_.TakenBack();
+        return false;
+    }
+    if (recorded == Recorded::AsAction)
+        history_.RecordReplacement(position, removedText, inserted);
+    else
+        history_.Clear();
+    return true;
 }
 
 void TextBox::Reset()

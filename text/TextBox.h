@@ -32,6 +32,16 @@ public:
     virtual void SelectionMoved(View view) = 0;
     // After an edit: the text changed, and the caret or selection moved with it.
     virtual void Edited() = 0;
+    // After an edit of text from elsewhere (a paste, a drop, an assistive tool's write), which
+    // goes in whole, with all that the box's owner does on a change, or not at all: false when
+    // the owner could not take it in. The box then takes the edit back and calls TakenBack.
+    virtual bool EditedWhole()
+    {
+        Edited();
+        return true;
+    }
+    // The text and the selection are again what they were before the edit EditedWhole refused.
+    virtual void TakenBack() {}
     // A screen reader hears of what goes while it still stands, and of what came once it does.
     virtual void Removing(std::size_t start, std::size_t removed) = 0;
     virtual void Inserted(const TextChange& change) = 0;
@@ -120,8 +130,9 @@ public:
     bool CanRun(BoxCommand command, bool canPaste) const;
     void Run(BoxCommand command);
     // The clipboard's text, asked for by Paste: at the selection, or at a place (a middle
-    // click's), where the selection and caret stay as they were and move along.
-    void Paste(std::u16string_view text, std::optional<std::size_t> at = std::nullopt);
+    // click's), where the selection and caret stay as they were and move along. It goes in
+    // whole or not at all (see TextBoxHost::EditedWhole): false when it was taken back.
+    bool Paste(std::u16string_view text, std::optional<std::size_t> at = std::nullopt);
     std::vector<MenuItem> Menu(bool canPaste) const;
 
     // The primary button, pressed for the clicks-th time in a row.
@@ -137,8 +148,11 @@ public:
     // The user's edits, each one action to undo: the caret follows what was inserted.
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void ReplaceSelection(std::u16string_view inserted);
+    // Text from elsewhere (a drop) in place of [start, start + removed), as one action that goes
+    // in whole or not at all: false when it was taken back.
+    bool ReplaceWhole(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // An edit that is not the user's, by a program or an assistive tool: it cannot be undone
-    // and ends the undo history. Answers how many units went in.
+    // and ends the undo history; it goes in whole or not at all. Answers how many units went in.
     std::size_t EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // A new text set by the program: the caret at the start, nothing selected, no history.
     void Reset();
@@ -164,6 +178,14 @@ private:
     std::pair<std::size_t, std::size_t> UnitAt(const PointerPlace& place) const;
     TextPosition ClickPlace(const PointerPlace& place) const;
     void Moved(TextBoxHost::View view = TextBoxHost::View::ShowCaret);
+    enum class Recorded
+    {
+        AsAction,
+        // An edit of a tool's, which ends the history.
+        NotAtAll,
+    };
+    bool ApplyWhole(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                    Recorded recorded);
     // What of inserted fits in place of removed units at start.
     std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
                                     std::u16string_view inserted);

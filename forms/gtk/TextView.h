@@ -97,6 +97,8 @@ public:
     // What the box's rules ask of the view.
     void SelectionMoved(View view) override;
     void Edited() override;
+    bool EditedWhole() override;
+    void TakenBack() override;
     void Removing(std::size_t start, std::size_t removed) override;
     void Inserted(const TextChange& change) override;
     void PutOnClipboard(std::u16string_view text) const override;
@@ -151,6 +153,8 @@ private:
     static gboolean Blink(gpointer data);
 
     // Clipboard text arrives: what would leave no memory for the refresh after it is refused.
+    // Throws std::bad_alloc when there is no room for utf8 at index at.
+    void EnsureRoomFor(std::string_view utf8, std::size_t at) const;
     void PasteText(std::string_view utf8, std::optional<std::size_t> at);
     static void ClipboardTextReceived(GtkWidget* widget, std::string_view utf8);
     static void PrimaryTextReceived(GtkWidget* widget, std::string_view utf8);

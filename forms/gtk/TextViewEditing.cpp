@@ -61,6 +61,26 @@ void TextView::Edited()
         owner_->Change();
 }
 
+bool TextView::EditedWhole()
+{
+    ConfigureAdjustment();
+    SelectionChanged();
+    return owner_ == nullptr || owner_->ChangeWhole();
+}
+
+void TextView::TakenBack()
+{
+    ConfigureAdjustment();
+    SelectionChanged();
+    if (owner_ != nullptr)
+        owner_->ChangeTakenBack();
+}
+
+void TextView::EnsureRoomFor(std::string_view utf8, std::size_t at) const
+{
+    EnsureRoomForPaste(Text(), at, utf8);
+}
+
 void TextView::Removing(std::size_t start, std::size_t removed)
 {
     TellOfRemoval(start, removed);
@@ -96,9 +116,10 @@ void TextView::PasteAsTool(std::size_t at)
                              Application->Dispatch(
                                  [&](TObject*)
                                  {
-                                     EnsureRoomForPaste(utf8);
-                                     view.EditAsTool(std::min(view.pastePoint_, view.Text().size()),
-                                                     0, Utf8ToUtf16(utf8));
+                                     const std::size_t point =
+                                         std::min(view.pastePoint_, view.Text().size());
+                                     view.EnsureRoomFor(utf8, point);
+                                     view.EditAsTool(point, 0, Utf8ToUtf16(utf8));
                                  },
                                  view.owner_);
                          });
@@ -138,7 +159,7 @@ void TextView::PasteText(std::string_view utf8, std::optional<std::size_t> at)
     Application->Dispatch(
         [&](TObject*)
         {
-            EnsureRoomForPaste(utf8);
+            EnsureRoomFor(utf8, at.value_or(selection_.Start()));
             box_.Paste(Utf8ToUtf16(utf8), at);
         },
         owner_);
@@ -221,16 +242,19 @@ void TextView::DataDropped(GdkDragContext* context, int x, int y, GtkSelectionDa
     Application->Dispatch(
         [&](TObject*)
         {
-            EnsureRoomForPaste(utf8);
+            EnsureRoomFor(utf8, at);
             const std::u16string text = Utf8ToUtf16(utf8);
-            const OneAction action(box_.History());
-            if (fromHere && moved)
+            if (!(fromHere && moved))
             {
-                box_.Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
-                if (at > draggedStart_)
-                    at -= draggedEnd_ - draggedStart_;
-                movedWithin_ = true;
+                taken = box_.ReplaceWhole(at, 0, text);
+                return;
             }
+            // Moved within the box, the text's length stays what it was.
+            const OneAction action(box_.History());
+            box_.Replace(draggedStart_, draggedEnd_ - draggedStart_, {});
+            if (at > draggedStart_)
+                at -= draggedEnd_ - draggedStart_;
+            movedWithin_ = true;
             selection_.Select(at, at);
             box_.ReplaceSelection(text);
             taken = true;

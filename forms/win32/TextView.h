@@ -44,6 +44,8 @@ public:
     // What the box's rules ask of the view.
     void SelectionMoved(View view) override;
     void Edited() override;
+    bool EditedWhole() override;
+    void TakenBack() override;
     void Removing(std::size_t, std::size_t) override {}
     void Inserted(const TextChange&) override {}
     void PutOnClipboard(std::u16string_view text) const override;
@@ -102,6 +104,9 @@ private:
     // After an edit the program made: the caret in sight, and everyone who follows the text
     // told.
     void TellOfChange();
+    // The view drawn and the readers told after an edit, its owner not yet.
+    void ShowEdit();
+    void TellReadersOfChange();
     bool CanUndo() const { return box_.History().CanUndo(); }
 
     // The input method composes in place: its text stands at the caret, underlined, until it

@@ -2,6 +2,7 @@
 // programs and assistive tools write.
 
 #include "Clipboard.h"
+#include "MemoNative.h"
 #include "TextView.h"
 #include "TextViewAutomation.h"
 
@@ -16,10 +17,39 @@ void TextView::Edited()
     TellOfChange();
 }
 
-void TextView::TellOfChange()
+void TextView::ShowEdit()
+{
+    ScrollTo(topRow_);
+    SelectionChanged();
+    TellReadersOfChange();
+}
+
+// The memo is asked itself, rather than told with EN_CHANGE, as its answer decides whether the
+// edit stays; no exception may pass through the system's code on its way back.
+bool TextView::EditedWhole()
+{
+    modified_ = true;
+    ShowEdit();
+    TMemo* memo = MemoOf(window_);
+    return memo == nullptr || memo->ChangeWhole();
+}
+
+void TextView::TakenBack()
+{
+    ShowEdit();
+    if (TMemo* memo = MemoOf(window_))
+        memo->ChangeTakenBack();
+}
+
+void TextView::TellReadersOfChange()
 {
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
     TellAutomationOfTextChange(window_);
+}
+
+void TextView::TellOfChange()
+{
+    TellReadersOfChange();
     // As the edit control tells its parent; the form hears of the memo's change this way.
     SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
                  reinterpret_cast<LPARAM>(window_));
