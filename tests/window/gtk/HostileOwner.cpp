@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr unsigned long Huge = 1ul << 31;
+constexpr unsigned long HugeSize = 1ul << 31;
 constexpr unsigned long Small = 4096;
 constexpr std::size_t Piece = 1 << 20;
 
@@ -47,7 +47,7 @@ struct Owner
 
 unsigned long Announced(Mode mode)
 {
-    return mode == Mode::Huge ? Huge : Small;
+    return mode == Mode::Huge ? HugeSize : Small;
 }
 
 void Answer(const XSelectionRequestEvent& request, Atom property)
@@ -86,7 +86,7 @@ void SendPiece(Owner& owner)
 {
     static const std::vector<unsigned char> text(Piece, 'a');
     static const std::vector<long> items(Piece / sizeof(long), 0x61616161);
-    const unsigned long total = owner.mode == Mode::Formats ? 3 * Piece : Huge;
+    const unsigned long total = owner.mode == Mode::Formats ? 3 * Piece : HugeSize;
     const std::size_t size = owner.sent >= total ? 0 : Piece;
     ++owner.pieces;
     if (owner.mode == Mode::Formats && owner.pieces == 2)
