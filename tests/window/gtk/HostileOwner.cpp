@@ -4,14 +4,18 @@
 //   hostile-owner overrun   announces 4 KiB, and sends 2^31 bytes
 //   hostile-owner formats   announces 4 KiB, sends one piece of text, then pieces of 32-bit
 //                           items and of another type
-// It prints "ready" once it holds the clipboard and "asked TARGET" for every request, refuses
-// every other target, and ends when it loses the clipboard or the requestor stops asking for
-// pieces for a minute.
+//   hostile-owner honest FILE  announces the file's size, and sends it
+// It prints "ready" once it holds the clipboard, "asked TARGET" for every request and "sent"
+// once the requestor has taken the last piece, refuses every other target, and ends when it
+// loses the clipboard or the requestor stops asking for pieces for a minute.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -28,26 +32,32 @@ enum class Mode
     Huge,
     Overrun,
     Formats,
+    Honest,
 };
 
 struct Owner
 {
-    Display* display;
-    Window window;
-    Atom clipboard;
-    Atom utf8;
-    Atom incr;
-    Mode mode;
+    Display* display = nullptr;
+    Window window = None;
+    Atom clipboard = None;
+    Atom utf8 = None;
+    Atom incr = None;
+    Mode mode = Mode::Huge;
     // The transfer under way.
     Window requestor = None;
     Atom property = None;
     unsigned long sent = 0;
     int pieces = 0;
+    bool lastSent = false;
+    // What an honest owner offers.
+    std::vector<unsigned char> file;
 };
 
-unsigned long Announced(Mode mode)
+unsigned long Announced(const Owner& owner)
 {
-    return mode == Mode::Huge ? HugeSize : Small;
+    if (owner.mode == Mode::Honest)
+        return owner.file.size();
+    return owner.mode == Mode::Huge ? HugeSize : Small;
 }
 
 void Answer(const XSelectionRequestEvent& request, Atom property)
@@ -70,7 +80,7 @@ void Requested(Owner& owner, const XSelectionRequestEvent& request)
     XFree(name);
     if (request.target != owner.utf8)
         return Answer(request, None);
-    const long announced = static_cast<long>(Announced(owner.mode));
+    const long announced = static_cast<long>(Announced(owner));
     XSelectInput(owner.display, request.requestor, PropertyChangeMask);
     XChangeProperty(owner.display, request.requestor, request.property, owner.incr, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&announced), 1);
@@ -78,6 +88,7 @@ void Requested(Owner& owner, const XSelectionRequestEvent& request)
     owner.property = request.property;
     owner.sent = 0;
     owner.pieces = 0;
+    owner.lastSent = false;
     Answer(request, request.property);
 }
 
@@ -86,10 +97,22 @@ void SendPiece(Owner& owner)
 {
     static const std::vector<unsigned char> text(Piece, 'a');
     static const std::vector<long> items(Piece / sizeof(long), 0x61616161);
-    const unsigned long total = owner.mode == Mode::Formats ? 3 * Piece : HugeSize;
-    const std::size_t size = owner.sent >= total ? 0 : Piece;
+    if (owner.lastSent)
+    {
+        std::printf("sent\n");
+        std::fflush(stdout);
+        owner.requestor = None;
+        return;
+    }
+    const unsigned long total = owner.mode == Mode::Formats  ? 3 * Piece
+                                : owner.mode == Mode::Honest ? owner.file.size()
+                                                             : HugeSize;
+    const std::size_t size = std::min<unsigned long>(total - std::min(owner.sent, total), Piece);
     ++owner.pieces;
-    if (owner.mode == Mode::Formats && owner.pieces == 2)
+    if (owner.mode == Mode::Honest)
+        XChangeProperty(owner.display, owner.requestor, owner.property, owner.utf8, 8,
+                        PropModeReplace, owner.file.data() + owner.sent, static_cast<int>(size));
+    else if (owner.mode == Mode::Formats && owner.pieces == 2)
         XChangeProperty(owner.display, owner.requestor, owner.property, owner.utf8, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
                         static_cast<int>(items.size()));
@@ -100,8 +123,7 @@ void SendPiece(Owner& owner)
         XChangeProperty(owner.display, owner.requestor, owner.property, owner.utf8, 8,
                         PropModeReplace, text.data(), static_cast<int>(size));
     owner.sent += size;
-    if (size == 0)
-        owner.requestor = None;
+    owner.lastSent = size == 0;
 }
 
 bool ParseMode(const char* name, Mode& mode)
@@ -113,6 +135,8 @@ bool ParseMode(const char* name, Mode& mode)
         mode = Mode::Overrun;
     else if (given == "formats")
         mode = Mode::Formats;
+    else if (given == "honest")
+        mode = Mode::Honest;
     else
         return false;
     return true;
@@ -134,20 +158,26 @@ bool NextEvent(Display* display, XEvent& event)
 int main(int argc, char** argv)
 {
     Mode mode{};
-    if (argc != 2 || !ParseMode(argv[1], mode))
+    if (argc < 2 || !ParseMode(argv[1], mode) || argc != (mode == Mode::Honest ? 3 : 2))
     {
-        std::fprintf(stderr, "usage: hostile-owner huge|overrun|formats\n");
+        std::fprintf(stderr, "usage: hostile-owner huge|overrun|formats|honest FILE\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return 1;
-    Owner owner{display,
-                XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
-                XInternAtom(display, "CLIPBOARD", False),
-                XInternAtom(display, "UTF8_STRING", False),
-                XInternAtom(display, "INCR", False),
-                mode};
+    Owner owner;
+    owner.display = display;
+    owner.window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    owner.clipboard = XInternAtom(display, "CLIPBOARD", False);
+    owner.utf8 = XInternAtom(display, "UTF8_STRING", False);
+    owner.incr = XInternAtom(display, "INCR", False);
+    owner.mode = mode;
+    if (mode == Mode::Honest)
+    {
+        std::ifstream file(argv[2], std::ios::binary);
+        owner.file.assign(std::istreambuf_iterator<char>(file), {});
+    }
     XSetSelectionOwner(display, owner.clipboard, owner.window, CurrentTime);
     if (XGetSelectionOwner(display, owner.clipboard) != owner.window)
         return 1;

@@ -83,3 +83,21 @@ check_boxes_kept() {
 check_quiet() {
   check "$1: nothing on standard error" "" "$(grep -v '^$' "$errors" || true)"
 }
+
+# The focused box's whole text, copied: its MD5 digest, read until it is one of the digests
+# given (the copy reaches the X server a moment after the keys), or for ten seconds.
+copied_digest() {
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  local seen=
+  for _ in $(seq 100); do
+    seen=$(xclip -selection clipboard -o 2>/dev/null | md5sum | cut -d' ' -f1)
+    for wanted in "$@"; do [ "$seen" = "$wanted" ] && break 2; done
+    sleep 0.1
+  done
+  printf '%s' "$seen"
+}
+
+digest() { md5sum | cut -d' ' -f1; }
+
+# The escapes of the bytes on standard input, as the lower box shows them.
+escapes() { od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&/g' | tr 'a-f' 'A-F'; }
