@@ -21,6 +21,12 @@ class TestHost final : public TextBoxHost
 public:
     void SelectionMoved(View view) override { lastView = view; }
     void Edited() override {}
+    bool EditedWhole() override
+    {
+        textSeenByOwner = std::u16string(box->Text());
+        return !refuseWhole;
+    }
+    void TakenBack() override { ++takenBack; }
     void Removing(std::size_t, std::size_t) override {}
     void Inserted(const TextChange&) override {}
     void PutOnClipboard(std::u16string_view text) const override { clipboard = text; }
@@ -41,6 +47,11 @@ public:
 
     mutable std::u16string clipboard;
     int limitsReached = 0;
+    // The owner's answer to an edit that goes in whole, and what it saw.
+    const TextBox* box = nullptr;
+    bool refuseWhole = false;
+    std::u16string textSeenByOwner;
+    int takenBack = 0;
     bool pasteAsked = false;
     long topRow = 0;
     std::size_t rowCount = 0;
@@ -90,6 +101,7 @@ public:
     {
         box_.SetEditable(true);
         box_.Layout().SetWidth(Width);
+        host_.box = &box_;
     }
 
     void Run(const Case& c)
@@ -418,6 +430,45 @@ TEST(TextBox, AMiddleClickPasteKeepsTheSelection)
     EXPECT_EQ(box.Controller().Text(), u"xyone two");
     EXPECT_EQ(box.Controller().Selection().Start(), 6u);
     EXPECT_EQ(box.Controller().Selection().End(), 9u);
+}
+
+// Text from elsewhere goes in whole or not at all: refused by the owner, which saw it in the
+// box, the edit is taken back, the text and selection as they were and nothing to undo.
+TEST(TextBox, APasteTheOwnerCannotTakeIsTakenBackWhole)
+{
+    struct Refusal
+    {
+        const char* name;
+        std::optional<std::size_t> at;
+        std::u16string seen;
+    };
+    const Refusal cases[] = {
+        {"over the selection", std::nullopt, u"oxy twoA"},
+        {"at a middle click", 0, u"xyone twoA"},
+        {"at a middle click inside the selection", 2, u"oxy twoA"},
+    };
+    for (const Refusal& refusal : cases)
+        for (const TextBoxProfile* profile : {&GtkTextViewProfile(), &EditControlProfile()})
+        {
+            Box box(*profile);
+            box.Run({"", u"one two", 7, 7, {u"A"}, {}, 0, 0});
+            box.Controller().Selection().Select(3, 1);
+            const std::u16string before = box.Controller().Text();
+            box.Host().refuseWhole = true;
+            EXPECT_FALSE(box.Controller().Paste(u"xy", refusal.at)) << refusal.name;
+            EXPECT_EQ(box.Host().textSeenByOwner, refusal.seen) << refusal.name;
+            EXPECT_EQ(box.Host().takenBack, 1) << refusal.name;
+            EXPECT_EQ(box.Controller().Text(), before) << refusal.name;
+            EXPECT_EQ(box.Controller().Selection().Anchor().index, 3u) << refusal.name;
+            EXPECT_EQ(box.Controller().Selection().Caret().index, 1u) << refusal.name;
+            // What is undone is the typing before the paste: the paste left no trace.
+            box.Controller().Run(BoxCommand::Undo);
+            EXPECT_EQ(box.Controller().Text(), u"one two") << refusal.name;
+
+            box.Host().refuseWhole = false;
+            EXPECT_TRUE(box.Controller().Paste(u"xy", refusal.at)) << refusal.name;
+            EXPECT_EQ(box.Controller().Text(), box.Host().textSeenByOwner) << refusal.name;
+        }
 }
 
 // Past the limit an edit is cut to fit, never inside a surrogate pair, and the view told; what
