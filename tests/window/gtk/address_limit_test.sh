@@ -27,32 +27,46 @@ make_paste() {
   fi
 }
 
-# Offers the paste as UTF8_STRING, by the incremental protocol with its true size.
+# Offers the paste as UTF8_STRING, by the incremental protocol with its true size: by the test's
+# owner, which says when it has sent the last piece, or by xclip, in the pieces it chooses.
 offer_paste() {
+  if [ "$1" = xclip ]; then
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$scratch/paste" >"$scratch/owner" 2>&1 &
+    offer=$!
+    for _ in $(seq 100); do
+      xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q UTF8_STRING && break
+      sleep 0.1
+    done
+    return
+  fi
   "$owner_program" honest "$scratch/paste" >"$scratch/owner" &
   offer=$!
   for _ in $(seq 100); do grep -q '^ready' "$scratch/owner" && break; sleep 0.1; done
 }
 
-# limit, MiB, shape, outcome: "refused", or "either" (whole or refused, whichever the room left
-# allows, the boxes agreeing).
+# limit, MiB, shape, owner, outcome: "refused", or "either" (whole or refused, whichever the
+# room left allows, the boxes agreeing).
 cases=(
-  "above 400|8|paragraph|refused"
-  "start 600|35|lines|refused"
-  "start 600|64|paragraph|refused"
-  "start 600|200|lines|refused"
+  "above 400|8|paragraph|owner|refused"
+  "start 600|35|lines|owner|refused"
+  "start 600|64|paragraph|owner|refused"
+  "start 600|200|lines|owner|refused"
+  "start 600|35|lines|xclip|refused"
+  "start 600|200|lines|xclip|refused"
+  "above 100|200|lines|owner|refused"
+  "above 100|200|lines|xclip|refused"
 )
 for limit in 400 450 500 550 600 700 800; do
-  cases+=("start $limit|1|lines|either")
+  cases+=("start $limit|1|lines|owner|either")
 done
 for entry in "${cases[@]}"; do
-  IFS='|' read -r limit mebibytes shape outcome <<<"$entry"
-  what="$mebibytes MiB in $shape, limit $limit"
+  IFS='|' read -r limit mebibytes shape owner outcome <<<"$entry"
+  what="$mebibytes MiB in $shape from the $owner, limit $limit"
   make_paste "$mebibytes" "$shape" >"$scratch/paste"
   { printf '你好\r\n'; cat "$scratch/paste"; } >"$scratch/whole"
   # shellcheck disable=SC2086
   start_kelvorn "$kelvorn" $limit || { check "$what: window" shown none; continue; }
-  offer_paste
+  offer_paste "$owner"
   xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
   if [ "$outcome" = refused ]; then
     message_shown && shown=yes || shown=no
