@@ -200,10 +200,11 @@ void Transfer::Notified(const XSelectionEvent& event)
             XGetWindowProperty(display_, xid_, property_, 0, 1, True, AnyPropertyType, &type,
                                &format, &items, &after, &data);
             const XData owned(data);
-            if (format != 32 || items != 1)
-                return Finish(std::nullopt);
-            // A lower bound of the total, says the ICCCM, in 32 bits.
-            const std::size_t announced = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFu;
+            // A lower bound of the total, says the ICCCM, in 32 bits; some owners (xclip) give
+            // none, and only the pieces tell.
+            const std::size_t announced =
+                format == 32 && items == 1 ? *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFu
+                                           : 0;
             Believe(announced);
             contents_.bytes.reserve(announced);
             incremental_ = true;
