@@ -20,6 +20,29 @@ void TMemo::Change()
         Application->Dispatch(OnChange, this);
 }
 
+bool TMemo::ChangeWhole()
+{
+    if (!OnChange)
+        return true;
+    try
+    {
+        OnChange(this);
+        return true;
+    }
+    catch (...)
+    {
+        failedChange_ = std::current_exception();
+        return false;
+    }
+}
+
+void TMemo::ChangeTakenBack()
+{
+    const std::exception_ptr failure = std::exchange(failedChange_, nullptr);
+    if (failure)
+        Application->Dispatch([&](TObject*) { std::rethrow_exception(failure); }, this);
+}
+
 const std::u16string& TMemo::Text() const
 {
     return Box().Text();

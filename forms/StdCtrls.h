@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "text/TextBox.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,11 @@ public:
 
     // Called by the platform after every change of the text; runs OnChange.
     void Change();
+    // Called instead after a change that goes in whole or not at all (text from elsewhere):
+    // false when OnChange failed. The platform then takes the change back, so that both boxes
+    // hold what they held, and calls ChangeTakenBack, which reports the failure.
+    bool ChangeWhole();
+    void ChangeTakenBack();
 
     struct Native;
     Native& NativeControl() const { return *native_; }
@@ -89,6 +95,8 @@ private:
     void Apply();
 
     TStrings lines_{*this};
+    // What OnChange threw at a change taken back, until it is reported.
+    std::exception_ptr failedChange_;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
     bool wordWrap_ = true;

@@ -270,37 +270,39 @@ void TextBox::DeleteToRowEnd()
     Replace(caret, std::max(end, caret) - caret, {});
 }
 
-void TextBox::Paste(std::u16string_view text, PasteTarget target)
+bool TextBox::Paste(std::u16string_view text, PasteTarget target)
 {
     if (!editable_ || text.empty())
-        return;
+        return true;
     switch (target.kind)
     {
-    case PasteTarget::Kind::Selection:
-        return ReplaceSelection(text);
     case PasteTarget::Kind::UserAt:
         return PasteAt(text, target.at);
     case PasteTarget::Kind::ToolAt:
-        EditAsTool(std::min(target.at, Text().size()), 0, text);
-        return;
+        return ReplaceWhole(std::min(target.at, Text().size()), 0, text, Recorded::NotAtAll);
+    case PasteTarget::Kind::Selection:
+        break;
     }
+    return ReplaceWhole(selection_.Start(), selection_.End() - selection_.Start(), text);
 }
 
 // A middle click's paste: the selection and the caret stay as they were and move along.
 // Where it falls inside the selection, it takes the selection's place.
-void TextBox::PasteAt(std::u16string_view text, std::size_t at)
+bool TextBox::PasteAt(std::u16string_view text, std::size_t at)
 {
     const std::size_t place = std::min(at, Text().size());
     if (!selection_.Empty() && place >= selection_.Start() && place <= selection_.End())
-        return ReplaceSelection(text);
+        return ReplaceWhole(selection_.Start(), selection_.End() - selection_.Start(), text);
     const TextPosition anchor = selection_.Anchor();
     const TextPosition caret = selection_.Caret();
     const std::size_t before = Text().size();
-    Replace(place, 0, text);
+    if (!ReplaceWhole(place, 0, text))
+        return false;
     const std::size_t grown = Text().size() - before;
     const auto moved = [&](std::size_t index) { return index >= place ? index + grown : index; };
     selection_.Select(moved(anchor.index), moved(caret.index));
     Moved();
+    return true;
 }
 
 void TextBox::Restore(const EditGroup& edits)
@@ -338,4 +340,39 @@ void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_vie
 void TextBox::ReplaceSelection(std::u16string_view inserted)
 {
     Replace(selection_.Start(), selection_.End() - selection_.Start(), inserted);
+}
+
+// Taking it back asks for no more memory than the edit had: the text shrinks to what it was,
+// and what it lost is kept until then.
+bool TextBox::ReplaceWhole(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                           Recorded recorded)
+{
+    start = std::min(start, Text().size());
+    removed = std::min(removed, Text().size() - start);
+    inserted = WithinLimit(start, removed, inserted);
+    if (removed == 0 && inserted.empty())
+        return true;
+    const std::u16string removedText = Text().substr(start, removed);
+    const std::size_t position = layout_.CharactersBefore(start);
+    const TextPosition anchor = selection_.Anchor();
+    const TextPosition caret = selection_.Caret();
+    const bool modified = modified_;
+    editing_.Apply(start, removed, inserted);
+    if (recorded == Recorded::AsAction)
+        selection_.Select(start + inserted.size(), start + inserted.size());
+    ShowEdit();
+    if (!platform_.TextChangedWhole())
+    {
+        editing_.Apply(start, inserted.size(), removedText);
+        selection_.Select(anchor.index, caret.index);
+        ShowEdit();
+        modified_ = modified;
+        platform_.ChangeTakenBack();
+        return false;
+    }
+    if (recorded == Recorded::AsAction)
+        history_.RecordReplacement(position, removedText, inserted);
+    else
+        history_.Clear();
+    return true;
 }

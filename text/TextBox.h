@@ -116,8 +116,8 @@ public:
     // A selection a program or an assistive tool asks for: within the text, and neither end
     // between a CR and its LF.
     void Select(std::size_t anchor, std::size_t caret);
-    // An edit that is not the user's, by a program or an assistive tool: it cannot be undone
-    // and ends the undo history. Answers how many units went in.
+    // An edit that is not the user's, by a program or an assistive tool: it cannot be undone,
+    // ends the undo history, and goes in whole or not at all. Answers how many units went in.
     std::size_t EditAsTool(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void CopyAsTool(TextSpan span);
     void CutAsTool(TextSpan span);
@@ -138,8 +138,9 @@ public:
     // Where the keyboard opens the menu, when the profile opens it at the caret: the caret's
     // row, within the view.
     ViewPoint CaretMenuPoint() const;
-    // The clipboard's text arrives for a paste the box asked for.
-    void Paste(std::u16string_view text, PasteTarget target);
+    // The clipboard's text arrives for a paste the box asked for. It goes in whole or not at all
+    // (TextBoxPlatform::TextChangedWhole): false when it was taken back.
+    bool Paste(std::u16string_view text, PasteTarget target);
 
     // The primary button, pressed for the clicks-th time in a row.
     PointerPress PointerPressed(ViewPoint point, int clicks, unsigned modifiers);
@@ -159,7 +160,7 @@ public:
     // elsewhere where the platform suggests it.
     bool DropMoves(bool fromHere, bool moveOffered, bool moveSuggested) const;
     // Text dropped at a point, moved within the box when it came from here with the move
-    // action; false when the box does not take it.
+    // action; false when the box does not take it, or took it back.
     bool Drop(std::u16string_view text, ViewPoint point, bool fromHere, bool moved);
     // Taken by another window with the move action: it goes from here.
     void DraggedTextMovedAway();
@@ -226,7 +227,17 @@ private:
     void DeleteToRowEnd();
     void Copy();
     void Cut();
-    void PasteAt(std::u16string_view text, std::size_t at);
+    bool PasteAt(std::u16string_view text, std::size_t at);
+    // Text from elsewhere in place of removed units at start, which goes in whole or not at
+    // all: as the user's action (the caret after it), or as a tool's, which ends the history.
+    // Taken back, it leaves no trace: the text, the selection and the history as they were.
+    enum class Recorded
+    {
+        AsAction,
+        NotAtAll,
+    };
+    bool ReplaceWhole(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                      Recorded recorded = Recorded::AsAction);
     PointerPlace PointerAt(ViewPoint point) const;
     // The unit of the current drag at a place.
     TextSpan UnitAt(const PointerPlace& place) const;
@@ -241,7 +252,9 @@ private:
     void Reset();
     // After any move of the caret or the selection, or an edit.
     void Moved(bool showCaret = true);
+    // After an edit: the view and screen readers follow, and then the owner.
     void Edited();
+    void ShowEdit();
     void RowsChanged();
     void Scrolled(bool moved);
     void TellOfSelection();

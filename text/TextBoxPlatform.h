@@ -109,6 +109,12 @@ public:
     virtual void SelectionMoved() = 0;
     // After every change of the text, the user's, a tool's or the program's: the owner hears.
     virtual void TextChanged() = 0;
+    // Instead, after a change of text from elsewhere (a paste, a drop, an assistive tool's
+    // write), which goes in whole, with all the owner does on a change, or not at all: false
+    // when the owner could not take it in. The box then takes the change back and tells
+    // ChangeTakenBack, which reports why.
+    virtual bool TextChangedWhole() = 0;
+    virtual void ChangeTakenBack() = 0;
     virtual void Tell(const AccessibleNews& news) = 0;
     // An edit was cut short or refused at the box's limit.
     virtual void LimitReached() = 0;

@@ -171,14 +171,14 @@ bool TextBox::Drop(std::u16string_view text, ViewPoint point, bool fromHere, boo
     std::size_t at = PlaceAt(point).index;
     if (!editable_ || (fromHere && at >= dragged_.start && at <= dragged_.end))
         return false;
+    if (!(fromHere && moved))
+        return ReplaceWhole(at, 0, text);
+    // Moved within the box, the text's length stays what it was.
     const OneAction action(history_);
-    if (fromHere && moved)
-    {
-        Replace(dragged_.start, dragged_.Length(), {});
-        if (at > dragged_.start)
-            at -= dragged_.Length();
-        movedWithin_ = true;
-    }
+    Replace(dragged_.start, dragged_.Length(), {});
+    if (at > dragged_.start)
+        at -= dragged_.Length();
+    movedWithin_ = true;
     selection_.Select(at, at);
     ReplaceSelection(text);
     return true;

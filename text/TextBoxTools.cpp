@@ -61,13 +61,10 @@ std::size_t TextBox::EditAsTool(std::size_t start, std::size_t removed,
 {
     start = std::min(start, Text().size());
     removed = std::min(removed, Text().size() - start);
-    inserted = WithinLimit(start, removed, inserted);
-    if (removed == 0 && inserted.empty())
+    const std::size_t kept = Text().size() - removed;
+    if (!ReplaceWhole(start, removed, inserted, Recorded::NotAtAll))
         return 0;
-    editing_.Apply(start, removed, inserted);
-    history_.Clear();
-    Edited();
-    return inserted.size();
+    return Text().size() - kept;
 }
 
 void TextBox::CopyAsTool(TextSpan span)

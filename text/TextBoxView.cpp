@@ -111,12 +111,17 @@ void TextBox::Moved(bool showCaret)
     TellOfSelection();
 }
 
-void TextBox::Edited()
+void TextBox::ShowEdit()
 {
     modified_ = true;
     RowsChanged();
     Moved();
     Tell(AccessibleNews::Kind::TextChanged);
+}
+
+void TextBox::Edited()
+{
+    ShowEdit();
     platform_.TextChanged();
 }
 

@@ -1,9 +1,12 @@
 #include "ClipboardText.h"
 
 #include "GObjectPtr.h"
+#include "PasteRoom.h"
+#include "X11SelectionTransfer.h"
 #include "forms/Forms.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -95,38 +98,67 @@ void Ask(std::unique_ptr<Request> request);
 
 // An owner refuses a target it does not offer; the next one is asked for then. Asking
 // directly, rather than for the list of targets first, is what owners expect of a paste.
+void Refused(std::unique_ptr<Request> request)
+{
+    if (++request->target < std::size(TextTargets))
+        Ask(std::move(request));
+}
+
+// A text as large as memory allows must not be copied on its way in when it is already what
+// the box takes; a copy that cannot be made is reported, not thrown into GTK.
+void Received(const Request& request, std::string_view type, int format, std::string_view bytes)
+{
+    Application->Dispatch(
+        [&](TObject*)
+        {
+            if (IsUtf8Text(type, bytes))
+                return request.received(request.widget.get(), bytes);
+            // Latin-1 takes two bytes for one, what cannot be read three.
+            EnsureRoomForTransfer(3 * bytes.size());
+            request.received(request.widget.get(),
+                             SelectionTextAsUtf8(gdk_display_get_default(), type, format, bytes));
+        },
+        nullptr);
+}
+
 void ContentsReceived(GtkClipboard*, GtkSelectionData* selection, gpointer data)
 {
     std::unique_ptr<Request> request(static_cast<Request*>(data));
     const gint length = gtk_selection_data_get_length(selection);
     if (length < 0)
-    {
-        if (++request->target < std::size(TextTargets))
-            Ask(std::move(request));
-        return;
-    }
+        return Refused(std::move(request));
     const GMemoryPtr<gchar> type(gdk_atom_name(gtk_selection_data_get_data_type(selection)));
-    const std::string_view bytes(
-        reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
-        static_cast<std::size_t>(length));
-    // A text as large as memory allows must not be copied on its way in when it is already
-    // what the box takes; a copy that cannot be made is reported, not thrown into GTK.
-    Application->Dispatch(
-        [&](TObject*)
-        {
-            if (IsUtf8Text(type.get(), bytes))
-                return request->received(request->widget.get(), bytes);
-            request->received(request->widget.get(),
-                              SelectionTextAsUtf8(gdk_display_get_default(), type.get(),
-                                                  gtk_selection_data_get_format(selection), bytes));
-        },
-        nullptr);
+    Received(*request, type.get(), gtk_selection_data_get_format(selection),
+             {reinterpret_cast<const char*>(gtk_selection_data_get_data(selection)),
+              static_cast<std::size_t>(length)});
+}
+
+// Another client's selection is read by the program itself, every size it is given checked
+// (see X11SelectionTransfer.h); a paste for which there is no room is reported at once.
+void Transferred(std::unique_ptr<Request> request, std::optional<SelectionContents> contents,
+                 std::exception_ptr failure)
+{
+    if (failure)
+        return Application->Dispatch([&](TObject*) { std::rethrow_exception(failure); }, nullptr);
+    if (!contents)
+        return Refused(std::move(request));
+    Received(*request, contents->type, contents->format, contents->bytes);
 }
 
 void Ask(std::unique_ptr<Request> request)
 {
-    GtkClipboard* clipboard = gtk_widget_get_clipboard(request->widget.get(), request->selection);
+    GtkWidget* widget = request->widget.get();
     const GdkAtom target = gdk_atom_intern_static_string(TextTargets[request->target]);
+    if (OtherXClientHolds(widget, request->selection))
+    {
+        const GdkAtom selection = request->selection;
+        auto shared = std::make_shared<std::unique_ptr<Request>>(std::move(request));
+        return TransferSelection(
+            widget, selection, target, EnsureRoomForTransfer,
+            [shared](std::optional<SelectionContents> contents, std::exception_ptr failure)
+            { Transferred(std::move(*shared), std::move(contents), failure); });
+    }
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(widget, request->selection);
     gtk_clipboard_request_contents(clipboard, target, ContentsReceived, request.release());
 }
 

@@ -187,6 +187,17 @@ void TextBoxGtk::TextChanged()
         owner_->Change();
 }
 
+bool TextBoxGtk::TextChangedWhole()
+{
+    return owner_ == nullptr || owner_->ChangeWhole();
+}
+
+void TextBoxGtk::ChangeTakenBack()
+{
+    if (owner_ != nullptr)
+        owner_->ChangeTakenBack();
+}
+
 // ATK counts characters where the box counts UTF-16 code units.
 void TextBoxGtk::Tell(const AccessibleNews& news)
 {

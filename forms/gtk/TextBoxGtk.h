@@ -92,6 +92,8 @@ public:
     void ViewChanged() override;
     void SelectionMoved() override;
     void TextChanged() override;
+    bool TextChangedWhole() override;
+    void ChangeTakenBack() override;
     void Tell(const AccessibleNews& news) override;
     void LimitReached() override {}
     void PutOnClipboard(Clipboard clipboard, std::u16string_view text) override;

@@ -10,6 +10,8 @@
 #include "forms/Forms.h"
 #include "forms/StdCtrls.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -69,7 +71,9 @@ void TextBoxGtk::Pasted(std::string_view utf8, PasteTarget target)
     Application->Dispatch(
         [&](TObject*)
         {
-            EnsureRoomForPaste(utf8);
+            const std::size_t at =
+                target.kind == PasteTarget::Kind::Selection ? box_.Selection().Start() : target.at;
+            EnsureRoomForPaste(Text(), std::min(at, Text().size()), utf8);
             box_.Paste(Utf8ToUtf16(utf8), target);
         },
         owner_);
@@ -137,7 +141,7 @@ void TextBoxGtk::DataDropped(GdkDragContext* context, int x, int y, GtkSelection
     Application->Dispatch(
         [&](TObject*)
         {
-            EnsureRoomForPaste(utf8);
+            EnsureRoomForPaste(Text(), box_.PlaceAt(PointOf(x, y)).index, utf8);
             taken = box_.Drop(Utf8ToUtf16(utf8), PointOf(x, y), fromHere, moved);
         },
         owner_);

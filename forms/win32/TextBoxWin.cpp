@@ -1,6 +1,7 @@
 #include "TextBoxWin.h"
 
 #include "Clipboard.h"
+#include "MemoNative.h"
 #include "ShapedRow.h"
 #include "TextBoxWinAutomation.h"
 #include "text/RowsSideBySide.h"
@@ -233,6 +234,23 @@ void TextBoxWin::TextChanged()
 {
     SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
                  reinterpret_cast<LPARAM>(window_));
+}
+
+// The memo is asked itself, rather than told with EN_CHANGE, as its answer decides whether the
+// change stays; no exception may pass through the system's code on its way back. A box that is
+// no memo's tells its parent as ever.
+bool TextBoxWin::TextChangedWhole()
+{
+    TMemo* memo = MemoOf(window_);
+    if (memo == nullptr)
+        TextChanged();
+    return memo == nullptr || memo->ChangeWhole();
+}
+
+void TextBoxWin::ChangeTakenBack()
+{
+    if (TMemo* memo = MemoOf(window_))
+        memo->ChangeTakenBack();
 }
 
 // Screen readers follow the caret as the system caret moves; a selection and a change of the

@@ -47,6 +47,13 @@ public:
     void ViewChanged() override {}
     void SelectionMoved() override {}
     void TextChanged() override { ++changes; }
+    bool TextChangedWhole() override
+    {
+        ++changes;
+        textSeenByOwner = layout_->Text();
+        return !refuseWhole;
+    }
+    void ChangeTakenBack() override { ++takenBack; }
     void Tell(const AccessibleNews& told) override { news.push_back(told); }
     void LimitReached() override { ++limitsReached; }
     void PutOnClipboard(Clipboard, std::u16string_view text) override { clipboard = text; }
@@ -56,6 +63,10 @@ public:
     int limitsReached = 0;
     int changes = 0;
     std::optional<PasteTarget> pasteAsked;
+    // The owner's answer to a change that goes in whole, and what it saw.
+    bool refuseWhole = false;
+    std::u16string textSeenByOwner;
+    int takenBack = 0;
     std::vector<AccessibleNews> news;
 
 private:
@@ -445,6 +456,46 @@ TEST(TextBox, AMiddleClickPasteKeepsTheSelection)
     EXPECT_EQ(box.Controller().Text(), u"xyone two");
     EXPECT_EQ(box.Controller().Selection().Start(), 6u);
     EXPECT_EQ(box.Controller().Selection().End(), 9u);
+}
+
+// Text from elsewhere goes in whole or not at all: refused by the owner, which saw it in the
+// box, the edit is taken back, the text and selection as they were and nothing to undo.
+TEST(TextBox, APasteTheOwnerCannotTakeIsTakenBackWhole)
+{
+    struct Refusal
+    {
+        const char* name;
+        PasteTarget target;
+        std::u16string seen;
+    };
+    const Refusal cases[] = {
+        {"over the selection", {}, u"oxy twoA"},
+        {"at a middle click", {PasteTarget::Kind::UserAt, 0}, u"xyone twoA"},
+        {"at a middle click inside the selection", {PasteTarget::Kind::UserAt, 2}, u"oxy twoA"},
+        {"by an assistive tool", {PasteTarget::Kind::ToolAt, 0}, u"xyone twoA"},
+    };
+    for (const Refusal& refusal : cases)
+        for (const TextBoxProfile* profile : {&GtkTextViewProfile(), &EditControlProfile()})
+        {
+            Box box(*profile);
+            box.Run({"", u"one two", 7, 7, {u"A"}, {}, 0, 0});
+            box.Controller().Select(3, 1);
+            const std::u16string before = box.Controller().Text();
+            box.Platform().refuseWhole = true;
+            EXPECT_FALSE(box.Controller().Paste(u"xy", refusal.target)) << refusal.name;
+            EXPECT_EQ(box.Platform().textSeenByOwner, refusal.seen) << refusal.name;
+            EXPECT_EQ(box.Platform().takenBack, 1) << refusal.name;
+            EXPECT_EQ(box.Controller().Text(), before) << refusal.name;
+            EXPECT_EQ(box.Controller().Selection().Anchor().index, 3u) << refusal.name;
+            EXPECT_EQ(box.Controller().Selection().Caret().index, 1u) << refusal.name;
+            // What is undone is the typing before the paste: the paste left no trace.
+            box.Controller().Run(BoxCommand::Undo);
+            EXPECT_EQ(box.Controller().Text(), u"one two") << refusal.name;
+
+            box.Platform().refuseWhole = false;
+            EXPECT_TRUE(box.Controller().Paste(u"xy", refusal.target)) << refusal.name;
+            EXPECT_EQ(box.Controller().Text(), box.Platform().textSeenByOwner) << refusal.name;
+        }
 }
 
 // Past the limit an edit is cut to fit, never inside a surrogate pair, and the view told; what

@@ -513,6 +513,49 @@ TEST_F(MainWindow, ARefreshThatCannotAllocateLeavesTheLowerBoxAndReportsIt)
     EXPECT_EQ(Memo2().Text(), before + u"\\x62\\x63");
 }
 
+// The paste goes into the upper box, and the refresh it runs cannot allocate the escapes: the
+// paste is taken back whole, over a selection and at the caret, so that both boxes keep what
+// they held, and it leaves nothing to undo.
+TEST_F(MainWindow, APasteWhoseRefreshCannotAllocateIsTakenBackWhole)
+{
+    // The escapes take eight bytes for each of these, the upper box two or three: only the
+    // refresh asks for blocks of a megabyte.
+    std::string paste;
+    while (paste.size() < 200'000)
+        paste += "a word ";
+    WindowDriver::SetClipboard(paste);
+    struct Case
+    {
+        const char* name;
+        int selStart;
+        int selLength;
+    };
+    for (const Case& place : {Case{"over a selection", 0, 2}, Case{"at the caret", 4, 0}})
+    {
+        Memo1().SetSelection(place.selStart, place.selLength);
+        WindowDriver::MessageBoxSeen seen;
+        {
+            const FailingAllocations exhausted(1'000'000);
+            const int failedBefore = FailingAllocations::Failures();
+            WindowDriver::CloseNextMessageBox(seen);
+            WindowDriver::PressKey(Key::V, {.control = true});
+            ASSERT_TRUE(WindowDriver::SettleUntil([&] { return seen.shown; })) << place.name;
+            EXPECT_GT(FailingAllocations::Failures(), failedBefore) << place.name;
+        }
+        EXPECT_EQ(seen.text, "Out of memory.") << place.name;
+        EXPECT_EQ(Memo1().Text(), InitialText) << place.name;
+        EXPECT_EQ(Memo2().Text(), InitialEscapes) << place.name;
+        EXPECT_EQ(Memo1().SelStart(), place.selStart) << place.name;
+        EXPECT_EQ(Memo1().SelLength(), place.selLength) << place.name;
+    }
+
+    WindowDriver::Type(u"x");
+    EXPECT_EQ(Memo2().Text(), EscapesOf(InitialText + u"x"));
+    WindowDriver::PressKey(Key::Z, {.control = true});
+    EXPECT_EQ(Memo1().Text(), InitialText);
+    EXPECT_EQ(Memo2().Text(), InitialEscapes);
+}
+
 // A form of its own, with one box to take the focus, whose creation handler fails as the main
 // window's would without memory.
 class FormFailingAtCreation : public TForm

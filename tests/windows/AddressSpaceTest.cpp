@@ -1,7 +1,7 @@
 // The shipped 32-bit program at the end of its address space, with nothing made to fail: a
 // paste whose escapes cannot fit beside those the lower box shows. It is told "Out of memory.",
-// the lower box keeps its text, the upper box keeps the paste, and the program goes on. i686
-// only; it takes minutes, as the upper box measures every line of a paste.
+// the paste is taken back, both boxes keep what they held, and the program goes on. i686 only;
+// it takes minutes, as the upper box measures every line of a paste.
 
 #include "Program.h"
 
@@ -119,7 +119,7 @@ TEST(AddressSpace, APasteWhoseEscapesCannotFitIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(TextOf(box), L"Kelvorn");
     EXPECT_EQ(LengthOf(lower), initialEscapes.size() + escapes);
     EXPECT_EQ(TextOf(lower, initialEscapes.size()), initialEscapes);
-    EXPECT_EQ(LengthOf(upper), 4 + 2 * units);
+    EXPECT_EQ(LengthOf(upper), 4 + units);
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(program.ProcessId()) == nullptr; },
