@@ -8,9 +8,9 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake g++ pkg-config libgtk-3-dev dpkg-dev
+  cmake g++ pkg-config libgtk-3-dev libxinerama-dev dpkg-dev
   libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher strace appstream
   desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
@@ -19,7 +19,8 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool googletest locales
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool x11-utils x11-xserver-utils
+  googletest locales
   debootstrap
 )
 
