@@ -48,6 +48,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The menus are tested in Chinese, on both systems: Wine takes its language from the host's.
+# The locale is declared in /etc/locale.gen, as Debian keeps its locales: locale-gen, whoever
+# runs it next, makes again those declared there and drops the others.
+if ! grep -qxF 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
+  "${sudo_cmd[@]}" sed -i 's/^# *zh_CN\.UTF-8 UTF-8$/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -qxF 'zh_CN.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'zh_CN.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+fi
 if ! locale -a | grep -qx 'zh_CN.utf8'; then
-  "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+  "${sudo_cmd[@]}" locale-gen --keep-existing >/dev/null
 fi
