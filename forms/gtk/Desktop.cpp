@@ -2,24 +2,26 @@
 
 #include <X11/extensions/Xinerama.h>
 #include <gdk/gdkx.h>
-#include <utility>
+#include <optional>
 
 namespace
 {
 
-void Include(GdkRectangle& desktop, bool& any, const GdkRectangle& monitor)
+using Area = std::optional<GdkRectangle>;
+
+void Include(Area& desktop, const GdkRectangle& monitor)
 {
-    if (std::exchange(any, true))
-        gdk_rectangle_union(&desktop, &monitor, &desktop);
+    if (desktop)
+        gdk_rectangle_union(&*desktop, &monitor, &*desktop);
     else
         desktop = monitor;
 }
 
 // GDK lists on X only the RandR monitors that carry an output, and under the old multi-screen
-// Xinerama the first screen alone, which is all RandR reports there. The server's Xinerama
-// list has every monitor in both cases: a monitor made with `xrandr --setmonitor` to split a
-// screen, or that has no output of its own, and each screen of a Xinerama desktop.
-void IncludeXineramaScreens(GdkDisplay* display, GdkRectangle& desktop, bool& any)
+// Xinerama the first screen alone, which is all that RandR reports there. The server's
+// Xinerama list has every monitor in both cases: those without an output (as `xrandr
+// --setmonitor` makes them, to split a screen) and each screen of a Xinerama desktop.
+void IncludeXineramaScreens(GdkDisplay* display, Area& desktop)
 {
     Display* xdisplay = gdk_x11_display_get_xdisplay(display);
     if (!XineramaIsActive(xdisplay))
@@ -27,8 +29,7 @@ void IncludeXineramaScreens(GdkDisplay* display, GdkRectangle& desktop, bool& an
     int count = 0;
     XineramaScreenInfo* screens = XineramaQueryScreens(xdisplay, &count);
     for (int i = 0; i < count; ++i)
-        Include(desktop, any,
-                {screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height});
+        Include(desktop, {screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height});
     XFree(screens);
 }
 
@@ -36,15 +37,15 @@ void IncludeXineramaScreens(GdkDisplay* display, GdkRectangle& desktop, bool& an
 
 TRect DesktopRect(GdkDisplay* display)
 {
-    GdkRectangle desktop{};
-    bool any = false;
+    Area desktop;
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
     {
         GdkRectangle monitor;
         gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &monitor);
-        Include(desktop, any, monitor);
+        Include(desktop, monitor);
     }
     if (GDK_IS_X11_DISPLAY(display))
-        IncludeXineramaScreens(display, desktop, any);
-    return {desktop.x, desktop.y, desktop.x + desktop.width, desktop.y + desktop.height};
+        IncludeXineramaScreens(display, desktop);
+    const GdkRectangle area = desktop.value_or(GdkRectangle{});
+    return {area.x, area.y, area.x + area.width, area.y + area.height};
 }
