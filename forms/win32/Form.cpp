@@ -253,9 +253,9 @@ void TForm::Show()
         // The normal position goes with the state, so that a maximised or minimised start still
         // restores to this place. It is read back from the window rather than made from the
         // origin: a placement is in workspace coordinates, whose origin Windows' documentation
-        // puts at the corner of the work area (the taskbar and other application bars lie
-        // above and left of it), while Wine takes them for screen coordinates. Read back, it
-        // means to each system where the window stands.
+        // puts at the top-left corner of the work area, the part of the screen that the taskbar
+        // and other application bars leave, while Wine takes them for screen coordinates. Read
+        // back, it means to each system where the window stands.
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(window, &placement);
