@@ -8,9 +8,9 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake g++ pkg-config libgtk-3-dev dpkg-dev
+  cmake g++ pkg-config libgtk-3-dev libxinerama-dev dpkg-dev
   libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher strace appstream
   desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
@@ -19,7 +19,8 @@ linux_packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool googletest locales
+  icoutils wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth xdotool x11-utils x11-xserver-utils
+  googletest locales
   debootstrap
 )
 
@@ -47,6 +48,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The menus are tested in Chinese, on both systems: Wine takes its language from the host's.
+# The locale is declared in /etc/locale.gen, as Debian keeps its locales: locale-gen, whoever
+# runs it next, makes again those declared there and drops the others.
+if ! grep -qxF 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
+  "${sudo_cmd[@]}" sed -i 's/^# *zh_CN\.UTF-8 UTF-8$/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -qxF 'zh_CN.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'zh_CN.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+fi
 if ! locale -a | grep -qx 'zh_CN.utf8'; then
-  "${sudo_cmd[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+  "${sudo_cmd[@]}" locale-gen --keep-existing >/dev/null
 fi

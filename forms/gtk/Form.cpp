@@ -1,3 +1,4 @@
+#include "Desktop.h"
 #include "FormNative.h"
 #include "MemoNative.h"
 #include "conversion/HexEscape.h"
@@ -22,22 +23,6 @@ const char* ThemeColor(TColor color)
         return "@theme_text_color";
     }
     return "@theme_fg_color";
-}
-
-// The rectangle that spans all monitors.
-TRect DesktopRect(GdkDisplay* display)
-{
-    GdkRectangle desktop{};
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
-    {
-        GdkRectangle monitor;
-        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &monitor);
-        if (i == 0)
-            desktop = monitor;
-        else
-            gdk_rectangle_union(&desktop, &monitor, &desktop);
-    }
-    return {desktop.x, desktop.y, desktop.x + desktop.width, desktop.y + desktop.height};
 }
 
 void CenterOnDesktop(GtkWindow* window, int outerWidth, int outerHeight)

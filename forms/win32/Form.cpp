@@ -225,6 +225,21 @@ int ShowCommandOf(TWindowState state)
     return SW_SHOWNORMAL;
 }
 
+// The top-left corner the layout asks for, in screen coordinates.
+TPoint PlacedOrigin(TPosition position, TPoint designed, HWND window)
+{
+    if (position != TPosition::poDesktopCenter)
+        return designed;
+    RECT outer;
+    GetWindowRect(window, &outer);
+    // The virtual screen: the rectangle that spans all monitors.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const TRect desktop{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                        top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return DesktopCenteredOrigin(desktop, outer.right - outer.left, outer.bottom - outer.top);
+}
+
 } // namespace
 
 void TForm::Show()
@@ -232,30 +247,18 @@ void TForm::Show()
     const HWND window = native_->window;
     if (!std::exchange(native_->placed, true))
     {
-        // The normal position and the state together, so that a maximised or minimised start
-        // still restores to the place the layout asks for.
+        const TPoint origin = PlacedOrigin(position_, {designLeft_, designTop_}, window);
+        SetWindowPos(window, nullptr, origin.X, origin.Y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The normal position goes with the state, so that a maximised or minimised start still
+        // restores to this place. It is read back from the window rather than made from the
+        // origin: a placement is in workspace coordinates, whose origin Windows' documentation
+        // puts at the top-left corner of the work area, the part of the screen that the taskbar
+        // and other application bars leave, while Wine takes them for screen coordinates. Read
+        // back, it means to each system where the window stands.
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(window, &placement);
-        RECT outer;
-        GetWindowRect(window, &outer);
-        const int width = outer.right - outer.left;
-        const int height = outer.bottom - outer.top;
-        TPoint origin{designLeft_, designTop_};
-        if (position_ == TPosition::poDesktopCenter)
-        {
-            const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-            const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-            const TRect desktop{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-            origin = DesktopCenteredOrigin(desktop, width, height);
-        }
-        // The normal position is in work-area coordinates.
-        RECT workArea;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-        placement.rcNormalPosition = {origin.X - workArea.left, origin.Y - workArea.top,
-                                      origin.X - workArea.left + width,
-                                      origin.Y - workArea.top + height};
         placement.showCmd = static_cast<UINT>(ShowCommandOf(windowState_));
         SetWindowPlacement(window, &placement);
     }

@@ -14,6 +14,21 @@
 namespace
 {
 
+// Whether the window's frame stands at the centre of the virtual screen.
+::testing::AssertionResult CentredOnTheDesktop(HWND window)
+{
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                     GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 - (outer.right - outer.left) / 2;
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 -
+                    (outer.bottom - outer.top) / 2;
+    if (outer.left == left && outer.top == top)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at " << outer.left << "," << outer.top << ", not " << left << "," << top;
+}
+
 TEST(Program, ShowsAFixedDialogCentredOnTheDesktopAndExitsWithZeroWhenClosed)
 {
     Program program(-1);
@@ -36,14 +51,7 @@ TEST(Program, ShowsAFixedDialogCentredOnTheDesktopAndExitsWithZeroWhenClosed)
     EXPECT_EQ(client.right, 671);
     EXPECT_EQ(client.bottom, 331);
 
-    RECT outer;
-    GetWindowRect(program.window, &outer);
-    const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    EXPECT_EQ(outer.left, desktopLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 -
-                              (outer.right - outer.left) / 2);
-    EXPECT_EQ(outer.top, desktopTop + GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 -
-                             (outer.bottom - outer.top) / 2);
+    EXPECT_TRUE(CentredOnTheDesktop(program.window));
 
     EXPECT_EQ(program.CloseAndWait(), 0u);
 }
@@ -78,6 +86,21 @@ TEST(Program, StartsMaximisedWithTheBoxesKeepingTheirMargins)
         EXPECT_EQ(client.right - bounds.right, 8);
         EXPECT_EQ(bounds.bottom - bounds.top, 149);
     }
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST(Program, RestoresFromAMaximisedStartToTheCentreOfTheDesktop)
+{
+    Program program(SW_SHOWMAXIMIZED);
+    ASSERT_NE(program.window, nullptr);
+    ASSERT_TRUE(IsZoomed(program.window));
+    PostMessageW(program.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (IsZoomed(program.window) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(IsZoomed(program.window));
+    SendMessageTimeoutW(program.window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr);
+    EXPECT_TRUE(CentredOnTheDesktop(program.window));
     EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 
