@@ -1,5 +1,6 @@
 #include "FormNative.h"
 #include "GObjectPtr.h"
+#include "OutsideDestruction.h"
 #include "forms/Platform.h"
 #include "forms/Resources.h"
 
@@ -33,6 +34,7 @@ void TApplication::Initialize()
     GMemoryPtr<gchar> programName(g_path_get_basename(path.c_str()));
     g_set_prgname(programName.get());
     gtk_init(nullptr, nullptr);
+    TakeOutsideDestructionAsClose();
     g_set_application_name(Title().c_str());
     UseApplicationIcon();
 }

@@ -1,8 +1,11 @@
 #include "FormNative.h"
 #include "MemoNative.h"
 
+// The memo holds a reference of its own to its scrolled window, which the form's window destroys
+// with itself when it goes first.
 TMemo::Native::Native(TMemo& memo)
-    : owner(memo), scrolled(gtk_scrolled_window_new(nullptr, nullptr))
+    : owner(memo),
+      scrolled(GTK_WIDGET(g_object_ref_sink(gtk_scrolled_window_new(nullptr, nullptr))))
 {
     // Without this GTK shows only a thin indicator, whatever the policy says.
     gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
@@ -12,6 +15,7 @@ TMemo::Native::~Native()
 {
     view.reset();
     gtk_widget_destroy(scrolled);
+    g_object_unref(scrolled);
 }
 
 MemoView& TMemo::Native::View()
