@@ -19,10 +19,10 @@ report() {
 }
 
 # Prints the id of Kelvorn's window once it is shown (of process PID, when given); fails after
-# 15 seconds without one.
+# 15 seconds without one, or after TENTHS tenths of a second: `kelvorn_window [PID [TENTHS]]`.
 kelvorn_window() {
   local found
-  for _ in $(seq 150); do
+  for _ in $(seq "${2:-150}"); do
     if [ -n "${1:-}" ]; then
       found=$(xdotool search --all --onlyvisible --pid "$1" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
     else

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Another X client destroys Kelvorn's window, as `xdotool windowclose` does: idle, while a paste
+# waits for a clipboard owner that does not answer, and while a large paste is arriving. Each
+# time the program ends as when its window is closed, with exit code 0 and not a word on
+# standard error; with VALGRIND given it runs once more under it, which must find no error.
+#   outside_destruction_test.sh KELVORN [VALGRIND]    (needs DISPLAY, xdotool and xclip)
+set -euo pipefail
+kelvorn=$1
+valgrind=${2:-}
+here=$(dirname "$0")
+source "$here/../../check.sh"
+
+scratch=$(mktemp -d)
+owner=
+program=
+trap '[ -n "$owner" ] && kill -CONT "$owner" 2>/dev/null; kill $owner $program 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# Another program takes the clipboard with SIZE bytes of text; with "silent" it then stops and
+# answers no request.
+offer() {
+  head -c "$1" /dev/zero | tr '\0' 'a' >"$scratch/offered"
+  xclip -quiet -selection clipboard -t UTF8_STRING -i "$scratch/offered" 2>/dev/null &
+  owner=$!
+  for _ in $(seq 100); do
+    [ "$(xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -c UTF8_STRING)" -gt 0 ] && break
+    sleep 0.1
+  done
+  [ "${2:-}" = silent ] && kill -STOP "$owner"
+  return 0
+}
+
+# Starts the program (under the command given, if any), makes the case's world, destroys the
+# window and prints the exit code; its standard error goes to $scratch/stderr.
+destroy_window() {
+  local world=$1
+  shift
+  "$@" "$kelvorn" 2>"$scratch/stderr" &
+  program=$!
+  local window
+  window=$(kelvorn_window "$program" 600) || { echo "no window"; kill "$program" 2>/dev/null || true; wait "$program" || true; program=; return; }
+  case "$world" in
+    idle) ;;
+    waiting-paste) offer 16 silent ;;
+    arriving-paste) offer $((64 << 20)) ;;
+  esac
+  if [ "$world" != idle ]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers ctrl+v
+  fi
+  xdotool windowclose "$window"
+  local status=0
+  for _ in $(seq 600); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program" 2>/dev/null && { echo "still running"; kill "$program"; }
+  wait "$program" || status=$?
+  program=
+  if [ -n "$owner" ]; then
+    kill -CONT "$owner" 2>/dev/null || true
+    kill "$owner" 2>/dev/null || true
+    wait "$owner" 2>/dev/null || true
+    owner=
+  fi
+  echo "$status"
+}
+
+for world in idle waiting-paste arriving-paste; do
+  check "$world: exit code" 0 "$(destroy_window "$world")"
+  check "$world: nothing on standard error" "" "$(cat "$scratch/stderr")"
+  if [ -n "$valgrind" ]; then
+    # The dynamic loader's own reads past its strings are no concern of the program's.
+    check "$world under valgrind: exit code" 0 "$(destroy_window "$world" "$valgrind" -q \
+      --suppressions="$here/dynamic-loader.supp" --log-file="$scratch/valgrind.%p")"
+    # Forked children that close the descriptors valgrind keeps are told so; that is no error.
+    check "$world under valgrind: no error" "" \
+      "$(cat "$scratch"/valgrind.* | grep -v -E 'Warning: invalid file descriptor|Use --log-fd' | head -n 30)"
+    rm -f "$scratch"/valgrind.*
+  fi
+done
+report
