@@ -3,7 +3,7 @@
 # waits for a clipboard owner that does not answer, and while a large paste is arriving. Each
 # time the program ends as when its window is closed, with exit code 0 and not a word on
 # standard error; with VALGRIND given it runs once more under it, which must find no error.
-#   outside_destruction_test.sh KELVORN [VALGRIND]    (needs DISPLAY, xdotool and xclip)
+#   outside_destruction_test.sh KELVORN [VALGRIND]    (needs DISPLAY, xdotool, xclip and xprop)
 set -euo pipefail
 kelvorn=$1
 valgrind=${2:-}
@@ -13,7 +13,16 @@ source "$here/../../check.sh"
 scratch=$(mktemp -d)
 owner=
 program=
-trap '[ -n "$owner" ] && kill -CONT "$owner" 2>/dev/null; kill $owner $program 2>/dev/null; rm -rf "$scratch"' EXIT
+# An X server started without -noreset resets when its last client leaves, turning away those
+# that come meanwhile: a client of the test's own stays connected between the cases.
+xprop -root -spy >/dev/null &
+keeper=$!
+finish() {
+  [ -z "$owner" ] || kill -CONT "$owner" 2>/dev/null || true
+  kill $owner $program $keeper 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap finish EXIT
 
 # Another program takes the clipboard with SIZE bytes of text; with "silent" it then stops and
 # answers no request.
