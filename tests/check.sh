@@ -3,6 +3,11 @@
 passes=0
 failures=0
 
+# What the programs under test write on standard error, kept for report, which fails on any
+# warning or critical warning of GLib, GTK, GDK, ATK or Pango: `"$kelvorn" 2> >(keep_errors) &`.
+errors_kept=$(mktemp)
+keep_errors() { tee -a "$errors_kept" >&2; }
+
 check() {
   if [ "$2" == "$3" ]; then
     echo "ok: $1"
@@ -14,6 +19,9 @@ check() {
 }
 
 report() {
+  check "no warning of the toolkit on standard error" "" \
+    "$(grep -E '(WARNING|CRITICAL) \*\*' "$errors_kept" | head -n 5)"
+  rm -f "$errors_kept"
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]
 }

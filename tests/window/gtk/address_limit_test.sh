@@ -7,7 +7,7 @@ set -euo pipefail
 kelvorn=$1
 source "$(dirname "$0")/../../check.sh"
 
-"$kelvorn" &
+"$kelvorn" 2> >(keep_errors) &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; pkill -x xclip || true' EXIT
 window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared"; exit 1; }
