@@ -9,7 +9,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake g++ pkg-config libgtk-3-dev dpkg-dev
-  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev libdbus-1-dev
   xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei fonts-dejavu-core
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher strace valgrind appstream
   desktop-file-utils

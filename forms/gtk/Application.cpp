@@ -1,6 +1,7 @@
 #include "FormNative.h"
 #include "GObjectPtr.h"
 #include "OutsideDestruction.h"
+#include "SessionBus.h"
 #include "forms/Platform.h"
 #include "forms/Resources.h"
 
@@ -33,6 +34,7 @@ void TApplication::Initialize()
     const std::string path = Platform::ExecutablePath();
     GMemoryPtr<gchar> programName(g_path_get_basename(path.c_str()));
     g_set_prgname(programName.get());
+    ConnectSessionBusWithin(std::chrono::seconds(3));
     gtk_init(nullptr, nullptr);
     TakeOutsideDestructionAsClose();
     g_set_application_name(Title().c_str());
