@@ -28,7 +28,7 @@ void ConnectSessionBusWithin(std::chrono::milliseconds bound)
     // for once the bridge stays out.
     connecting.detach();
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
-    std::fputs("kelvorn: the session bus does not answer; screen readers will not find the "
-               "window\n",
-               stderr);
+    std::fprintf(stderr,
+                 "%s: the session bus does not answer; screen readers will not find the window\n",
+                 g_get_prgname());
 }
