@@ -27,7 +27,9 @@ head -c $((8 << 20)) /dev/zero | tr '\0' 'a' >"$scratch/paste"
 xclip -quiet -selection clipboard -t UTF8_STRING -i "$scratch/paste" 2>/dev/null &
 owner=$!
 
-windows() { xdotool search --all --onlyvisible --pid "$pid" --name '^Kelvorn$' 2>/dev/null || true; }
+windows() {
+  xdotool search --all --onlyvisible --pid "$pid" --name '^Kelvorn$' 2>/dev/null || true
+}
 read_window() { /usr/bin/python3 "$here/read_message_box.py" window; }
 
 for turn in first second; do

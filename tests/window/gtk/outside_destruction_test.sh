@@ -31,7 +31,9 @@ offer() {
   xclip -quiet -selection clipboard -t UTF8_STRING -i "$scratch/offered" 2>/dev/null &
   owner=$!
   for _ in $(seq 100); do
-    [ "$(xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -c UTF8_STRING)" -gt 0 ] && break
+    case "$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)" in
+      *UTF8_STRING*) break ;;
+    esac
     sleep 0.1
   done
   [ "${2:-}" = silent ] && kill -STOP "$owner"
@@ -39,14 +41,21 @@ offer() {
 }
 
 # Starts the program (under the command given, if any), makes the case's world, destroys the
-# window and prints the exit code; its standard error goes to $scratch/stderr.
+# window and prints the exit code; its standard error goes to $scratch/stderr. Run in this
+# shell, not in a subshell, so that the exit trap knows what it started.
 destroy_window() {
   local world=$1
   shift
   "$@" "$kelvorn" 2>"$scratch/stderr" &
   program=$!
   local window
-  window=$(kelvorn_window "$program" 600) || { echo "no window"; kill "$program" 2>/dev/null || true; wait "$program" || true; program=; return; }
+  if ! window=$(kelvorn_window "$program" 600); then
+    echo "no window"
+    kill "$program" 2>/dev/null || true
+    wait "$program" || true
+    program=
+    return
+  fi
   case "$world" in
     idle) ;;
     waiting-paste) offer 16 silent ;;
@@ -75,15 +84,18 @@ destroy_window() {
 }
 
 for world in idle waiting-paste arriving-paste; do
-  check "$world: exit code" 0 "$(destroy_window "$world")"
+  destroy_window "$world" >"$scratch/outcome"
+  check "$world: exit code" 0 "$(cat "$scratch/outcome")"
   check "$world: nothing on standard error" "" "$(cat "$scratch/stderr")"
   if [ -n "$valgrind" ]; then
     # The dynamic loader's own reads past its strings are no concern of the program's.
-    check "$world under valgrind: exit code" 0 "$(destroy_window "$world" "$valgrind" -q \
-      --suppressions="$here/dynamic-loader.supp" --log-file="$scratch/valgrind.%p")"
+    destroy_window "$world" "$valgrind" -q --suppressions="$here/dynamic-loader.supp" \
+      --log-file="$scratch/valgrind.%p" >"$scratch/outcome"
+    check "$world under valgrind: exit code" 0 "$(cat "$scratch/outcome")"
     # Forked children that close the descriptors valgrind keeps are told so; that is no error.
     check "$world under valgrind: no error" "" \
-      "$(cat "$scratch"/valgrind.* | grep -v -E 'Warning: invalid file descriptor|Use --log-fd' | head -n 30)"
+      "$(cat "$scratch"/valgrind.* | grep -v -E 'Warning: invalid file descriptor|Use --log-fd' |
+        head -n 30)"
     rm -f "$scratch"/valgrind.*
   fi
 done

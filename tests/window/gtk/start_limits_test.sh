@@ -31,7 +31,8 @@ only_standard_files() {
 }
 
 # Starts the program in the case's world, closes its window if one comes, and prints its exit
-# code, or the signal that ended it.
+# code, or the signal that ended it. Run in this shell, so that the exit trap knows what it
+# started.
 start() {
   (only_standard_files && eval "$1" && exec "$kelvorn") 2>"$scratch/stderr" &
   program=$!
@@ -57,7 +58,8 @@ start() {
 for entry in "${cases[@]}"; do
   name=${entry%%:*}
   for attempt in 1 2 3; do
-    outcome=$(start "${entry#*:}")
+    start "${entry#*:}" >"$scratch/outcome"
+    outcome=$(cat "$scratch/outcome")
     case "$outcome" in
       # It may come up short of something, fonts for one, and say so.
       0) check "$name, start $attempt: shown and closed" 0 "$outcome" ;;
@@ -69,7 +71,8 @@ for entry in "${cases[@]}"; do
     esac
   done
 done
-check "display: refused" 1 "$(start 'export DISPLAY=:none')"
+start 'export DISPLAY=:none' >"$scratch/outcome"
+check "display: refused" 1 "$(cat "$scratch/outcome")"
 check "display: said why" "kelvorn: cannot start: the display cannot be opened" \
   "$(cat "$scratch/stderr")"
 report
