@@ -30,11 +30,6 @@ GtkWindow* ActiveWindow()
     return active;
 }
 
-} // namespace
-
-namespace
-{
-
 // One message box for the life of the program, hidden between messages. A screen reader that has
 // read it keeps its accessible objects and asks them again whenever it reads the program; those
 // of a destroyed box answer what the accessibility bridge does not expect (a label's states are

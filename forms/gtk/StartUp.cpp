@@ -29,12 +29,14 @@ void Trapped(int)
     CannotStart("the toolkit failed");
 }
 
-void Catch(int signal, void (*handler)(int))
+struct sigaction Catch(int signal)
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = Trapped;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    struct sigaction before = {};
+    sigaction(signal, &action, &before);
+    return before;
 }
 
 } // namespace
@@ -42,16 +44,15 @@ void Catch(int signal, void (*handler)(int))
 StartUpFailures::StartUpFailures()
     : handler_(g_log_set_handler("GLib",
                                  static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL),
-                                 GLibFailed, nullptr))
+                                 GLibFailed, nullptr)),
+      trappedBefore_(Catch(SIGTRAP)), abortedBefore_(Catch(SIGABRT))
 {
-    Catch(SIGTRAP, Trapped);
-    Catch(SIGABRT, Trapped);
 }
 
 StartUpFailures::~StartUpFailures()
 {
-    Catch(SIGTRAP, SIG_DFL);
-    Catch(SIGABRT, SIG_DFL);
+    sigaction(SIGABRT, &abortedBefore_, nullptr);
+    sigaction(SIGTRAP, &trappedBefore_, nullptr);
     g_log_remove_handler("GLib", handler_);
 }
 
