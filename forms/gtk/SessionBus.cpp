@@ -12,6 +12,11 @@ namespace
 
 struct Connecting
 {
+    Connecting(std::chrono::milliseconds waitedFor, std::future<void> done)
+        : bound(waitedFor), answered(std::move(done))
+    {
+    }
+
     std::chrono::milliseconds bound;
     std::future<void> answered;
     std::thread thread;
