@@ -9,9 +9,9 @@ set -euo pipefail
 
 linux_packages=(
   cmake g++ pkg-config libgtk-3-dev libxinerama-dev dpkg-dev
-  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev libdbus-1-dev
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils fonts-wqy-microhei fonts-dejavu-core
-  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher strace appstream
+  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher strace valgrind appstream
   desktop-file-utils
   ibus ibus-gtk3 ibus-libpinyin ibus-anthy libglib2.0-bin dconf-gsettings-backend xsettingsd
   locales

@@ -3,6 +3,11 @@
 passes=0
 failures=0
 
+# What the programs under test write on standard error, kept for report, which fails on any
+# warning or critical warning of GLib, GTK, GDK, ATK or Pango: `"$kelvorn" 2> >(keep_errors) &`.
+errors_kept=$(mktemp)
+keep_errors() { tee -a "$errors_kept" >&2; }
+
 check() {
   if [ "$2" == "$3" ]; then
     echo "ok: $1"
@@ -14,15 +19,18 @@ check() {
 }
 
 report() {
+  check "no warning of the toolkit on standard error" "" \
+    "$(grep -E '(WARNING|CRITICAL) \*\*' "$errors_kept" | head -n 5)"
+  rm -f "$errors_kept"
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]
 }
 
 # Prints the id of Kelvorn's window once it is shown (of process PID, when given); fails after
-# 15 seconds without one.
+# 15 seconds without one, or after TENTHS tenths of a second: `kelvorn_window [PID [TENTHS]]`.
 kelvorn_window() {
   local found
-  for _ in $(seq 150); do
+  for _ in $(seq "${2:-150}"); do
     if [ -n "${1:-}" ]; then
       found=$(xdotool search --all --onlyvisible --pid "$1" --name '^Kelvorn$' 2>/dev/null | head -n 1) || true
     else

@@ -27,7 +27,7 @@ check "files" "./usr/bin/kelvorn
   "$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 
 dpkg-deb -x "$deb" "$scratch/root"
-"$scratch/root/usr/bin/kelvorn" &
+"$scratch/root/usr/bin/kelvorn" 2> >(keep_errors) &
 pid=$!
 window=$(kelvorn_window "$pid") || { echo "FAILED: the packaged program showed no window"; kill "$pid"; exit 1; }
 "$send_close" "$window"

@@ -1,7 +1,12 @@
 #include "FormNative.h"
 #include "GObjectPtr.h"
+#include "OutsideDestruction.h"
+#include "SessionBus.h"
+#include "StartUp.h"
 #include "forms/Platform.h"
 #include "forms/Resources.h"
+
+#include <optional>
 
 namespace
 {
@@ -25,6 +30,22 @@ void UseApplicationIcon()
     g_list_free_full(icons, g_object_unref);
 }
 
+// From the start until the first window has drawn itself, failing to start is told as such.
+std::optional<StartUpFailures> startingUp;
+
+gboolean StartedUp(gpointer)
+{
+    startingUp.reset();
+    return G_SOURCE_REMOVE;
+}
+
+// Once: the frame that the first window draws is done by the time the main loop idles.
+gboolean FirstDrawing(GSignalInvocationHint*, guint, const GValue*, gpointer)
+{
+    g_idle_add(StartedUp, nullptr);
+    return FALSE;
+}
+
 } // namespace
 
 void TApplication::Initialize()
@@ -32,7 +53,13 @@ void TApplication::Initialize()
     const std::string path = Platform::ExecutablePath();
     GMemoryPtr<gchar> programName(g_path_get_basename(path.c_str()));
     g_set_prgname(programName.get());
-    gtk_init(nullptr, nullptr);
+    startingUp.emplace();
+    ConnectSessionBusWithin(std::chrono::seconds(3));
+    if (!gtk_init_check(nullptr, nullptr))
+        CannotStart("the display cannot be opened");
+    g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, FirstDrawing, nullptr,
+                               nullptr);
+    TakeOutsideDestructionAsClose();
     g_set_application_name(Title().c_str());
     UseApplicationIcon();
 }

@@ -68,9 +68,10 @@ void MakeDialogFrame(GtkWindow* window)
 
 } // namespace
 
+// The form holds a reference of its own to its window, which GTK may destroy before it does.
 TForm::Native::Native()
-    : window(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))), fixed(GTK_FIXED(gtk_fixed_new())),
-      style(gtk_css_provider_new())
+    : window(GTK_WINDOW(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
+      fixed(GTK_FIXED(gtk_fixed_new())), style(gtk_css_provider_new())
 {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(fixed));
     g_signal_connect(window, "delete-event", G_CALLBACK(DeleteRequested), nullptr);
@@ -84,6 +85,7 @@ TForm::Native::~Native()
     gtk_style_context_remove_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window)),
                                                  GTK_STYLE_PROVIDER(style.get()));
     gtk_widget_destroy(GTK_WIDGET(window));
+    g_object_unref(window);
 }
 
 namespace

@@ -1,8 +1,10 @@
 #include "FormNative.h"
 #include "MemoNative.h"
 
+// The memo holds references of its own to its scrolled window and its box, which the form's
+// window destroys with itself when it goes first.
 TMemo::Native::Native(TMemo& owner)
-    : scrolled(gtk_scrolled_window_new(nullptr, nullptr)),
+    : scrolled(GTK_WIDGET(g_object_ref_sink(gtk_scrolled_window_new(nullptr, nullptr)))),
       view(GTK_WIDGET(g_object_ref_sink(TextBoxGtk::New())))
 {
     // Without this GTK shows only a thin indicator, whatever the policy says.
@@ -17,6 +19,7 @@ TMemo::Native::~Native()
     Box().Detach();
     gtk_widget_destroy(scrolled);
     g_object_unref(view);
+    g_object_unref(scrolled);
 }
 
 // A wrapping box never scrolls sideways; the edit control shows no horizontal bar then.

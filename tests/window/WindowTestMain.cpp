@@ -1,3 +1,4 @@
+#include "WindowDriver.h"
 #include "forms/Forms.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,28 @@ extern "C" const char* __asan_default_options()
 #endif
 #endif
 
+namespace
+{
+
+// A warning or a critical warning of the toolkit means that something asked of it did not
+// hold: the test in which it came fails, whatever the test itself checked.
+class ToolkitComplaintsFail final : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EXPECT_EQ(WindowDriver::TakeToolkitComplaints(), "") << "the toolkit complained";
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // From here on what the toolkit complains of is kept; what comes while the application
+    // starts fails the first test.
+    WindowDriver::TakeToolkitComplaints();
     Application->Initialize();
+    testing::UnitTest::GetInstance()->listeners().Append(new ToolkitComplaintsFail);
     return RUN_ALL_TESTS();
 }

@@ -243,10 +243,8 @@ TEST_F(ReadOnlyViewTest, KeepsItsSelectionInSightWhileItsMenuIsOpen)
 TEST_F(ReadOnlyViewTest, OpensItsMenuFromTheKeyboardWithCopyAndSelectAll)
 {
     form->Memo2->SetFocus();
-    gboolean shown = FALSE;
-    // What Shift+F10 and the menu key do, through the widget's key bindings.
-    g_signal_emit_by_name(Widget(), "popup-menu", &shown);
-    WindowDriver::Settle();
+    // Through the widget's key bindings, with the key as the event that opens the menu.
+    WindowDriver::PressKey(Key::F10, {.shift = true});
     GList* menus = gtk_menu_get_for_attach_widget(Widget());
     ASSERT_NE(menus, nullptr);
     GtkWidget* menu = GTK_WIDGET(menus->data);

@@ -10,7 +10,7 @@ source "$here/../../check.sh"
 
 with_accessibility_bus "$@"
 
-"$kelvorn" &
+"$kelvorn" 2> >(keep_errors) &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared"; exit 1; }

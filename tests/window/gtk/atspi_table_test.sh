@@ -11,7 +11,7 @@ source "$here/../../check.sh"
 
 with_accessibility_bus "$@"
 
-"$kelvorn" &
+"$kelvorn" 2> >(keep_errors) &
 ours=$!
 "$stock" &
 theirs=$!

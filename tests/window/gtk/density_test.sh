@@ -30,7 +30,7 @@ measure_window() {
 }
 # The same of a new Kelvorn, started with these settings in its environment.
 measure() {
-  env "$@" "$kelvorn" &
+  env "$@" "$kelvorn" 2> >(keep_errors) &
   local pid=$!
   local window
   window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared" >&2; kill "$pid"; return 1; }
@@ -64,7 +64,7 @@ dense=$(measure)
 
 # A running Kelvorn follows when the density changes back and forth.
 set_font_density 96
-"$kelvorn" &
+"$kelvorn" 2> >(keep_errors) &
 running=$!
 window=$(kelvorn_window "$running") || { echo "FAILED: no window appeared"; exit 1; }
 # Waits, 5 seconds at most, until the running window's width compares as OP (-gt, -eq) with

@@ -15,8 +15,11 @@ log="$scratch/../kelvorn-strace-$$.log"
 trap 'rm -rf "$scratch" "$log"' EXIT
 cd "$scratch"
 
-KELVORN_SETTINGS="$scratch/settings" strace -f -qq -o "$log" \
-  -e trace=open,openat,creat,socket,connect "$kelvorn" "$scratch/document.txt" &
+# The errors are kept by this shell's child, not strace's, which would wait for it.
+{
+  KELVORN_SETTINGS="$scratch/settings" strace -f -qq -o "$log" \
+    -e trace=open,openat,creat,socket,connect "$kelvorn" "$scratch/document.txt" &
+} 2> >(keep_errors)
 tracer=$!
 window=$(kelvorn_window) || { echo "FAILED: no window appeared"; kill "$tracer"; exit 1; }
 "$send_close" "$window"

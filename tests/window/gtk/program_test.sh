@@ -7,7 +7,7 @@ kelvorn=$1
 send_close=$2
 source "$(dirname "$0")/../../check.sh"
 
-"$kelvorn" &
+"$kelvorn" 2> >(keep_errors) &
 pid=$!
 window=$(kelvorn_window "$pid") || { echo "FAILED: no window appeared"; kill "$pid"; exit 1; }
 

@@ -69,7 +69,7 @@ if window:
     print("%dx%d" % (rect["width"], rect["height"]))'
 }
 start_kelvorn() {
-  "$kelvorn" &
+  "$kelvorn" 2> >(keep_errors) &
   pid=$!
   local shown=no
   for _ in $(seq 150); do
