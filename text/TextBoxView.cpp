@@ -1,5 +1,6 @@
 // What of the box is in sight and what each row shows, and the news of every move and edit.
 
+#include "Surrogates.h"
 #include "TextBox.h"
 
 #include <algorithm>
@@ -102,6 +103,26 @@ void TextBox::PutRowInSight(std::size_t row, bool atTop)
     Scrolled(viewport_.PutRowAt(row, atTop));
 }
 
+void TextBox::ScrollIntoSight(TextSpan span, SightPlace place)
+{
+    const std::size_t size = Text().size();
+    const std::size_t first = layout_.RowOf({std::min(span.start, size), false});
+    const std::size_t last = layout_.RowOf({std::min(span.end, size), false});
+    switch (place)
+    {
+    case SightPlace::StartAtTop:
+        return PutRowInSight(first, true);
+    case SightPlace::EndAtBottom:
+        return PutRowInSight(last, false);
+    case SightPlace::StartKept:
+        return Scrolled(viewport_.KeepRowInPlace(first));
+    case SightPlace::EndKept:
+        return Scrolled(viewport_.KeepRowInPlace(last));
+    case SightPlace::StartAnywhere:
+        return Scrolled(viewport_.ShowRow(first));
+    }
+}
+
 void TextBox::Moved(bool showCaret)
 {
     if (showCaret)
@@ -130,10 +151,20 @@ void TextBox::Tell(AccessibleNews::Kind kind, TextSpan span)
     platform_.Tell({kind, span});
 }
 
+void TextBox::Changed(const TextChange& change)
+{
+    if (change.inserted > 0)
+        Tell(AccessibleNews::Kind::Inserted, {change.start, change.start + change.inserted});
+    if (profile_.editsInTwoParts)
+        TellOfSelection();
+}
+
 void TextBox::TellOfSelection()
 {
     const std::size_t caret = selection_.Caret().index;
-    Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
+    if (!profile_.caretNewsOnlyOnMove || caret != toldCaret_)
+        Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
+    toldCaret_ = caret;
     const TextSpan selected{selection_.Start(), selection_.End()};
     const bool news = !profile_.selectionNewsOnlyOnChange ||
                       (selected != toldSelection_ && !(toldSelection_.Empty() && selected.Empty()));
@@ -197,7 +228,10 @@ TextBox::Box TextBox::CharacterBox(std::size_t index) const
 {
     const std::size_t row = layout_.RowOf({index, false});
     const RowShaping::Extent extent = platform_.CharacterExtent(row, index);
-    return {extent.x, extent.width, viewport_.RowTop(row)};
+    const std::u16string_view text = Text();
+    const bool flat = profile_.lfAfterCrHasNoHeight && index > 0 && index < text.size() &&
+                      text[index] == u'\n' && text[index - 1] == u'\r';
+    return {extent.x, extent.width, viewport_.RowTop(row), flat ? 0 : viewport_.RowHeight()};
 }
 
 std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
@@ -216,7 +250,32 @@ std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
         // A row shaped right to left may stand its start right of its end.
         const int from = platform_.XOf(row, {part.start, false});
         const int to = platform_.XOf(row, {part.end, true});
-        parts.push_back({std::min(from, to), std::abs(to - from), viewport_.RowTop(row)});
+        parts.push_back({std::min(from, to), std::abs(to - from), viewport_.RowTop(row),
+                         viewport_.RowHeight()});
     }
     return parts;
+}
+
+// GTK's view counts by code points here, not by what the caret steps over: the character
+// before a row is the last code point of its line break, and the text's last character its
+// last code point.
+std::size_t TextBox::ReadingCharacterAt(ViewPoint point) const
+{
+    const std::u16string_view text = Text();
+    // The last row takes its bottom edge too.
+    if (point.y > viewport_.RowTop(layout_.RowCount()))
+    {
+        const std::size_t last = layout_.RowCount() - 1;
+        const int end = platform_.XOf(last, {layout_.Row(last).end, true});
+        return point.x < end && !text.empty() ? PreviousCodePoint(text, text.size()) : text.size();
+    }
+    const std::size_t row = viewport_.RowAt(point.y);
+    const TextSpan bounds = layout_.Row(row);
+    const int start = platform_.XOf(row, {bounds.start, false});
+    const int end = platform_.XOf(row, {bounds.end, true});
+    if (point.x < std::min(start, end))
+        return bounds.start > 0 ? PreviousCodePoint(text, bounds.start) : 0;
+    if (point.x >= std::max(start, end))
+        return bounds.end;
+    return platform_.CharacterAt(row, point.x);
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <gtk/gtk-a11y.h>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -68,11 +69,13 @@ gint OffsetOf(const TextBox& box, std::size_t units)
     return static_cast<gint>(box.Layout().CharactersBefore(units));
 }
 
-// A span as ATK gives it, in characters, the end -1 for the text's end.
+// A span as ATK gives it, in characters, either end -1 for the text's end, and either end
+// first, as GTK's view takes it.
 TextSpan SpanOf(const TextBox& box, gint start, gint end)
 {
-    const std::size_t from = UnitsOf(box, std::max(0, start));
-    return {from, std::max(from, UnitsOf(box, end))};
+    const std::size_t from = UnitsOf(box, start);
+    const std::size_t to = UnitsOf(box, end);
+    return {std::min(from, to), std::max(from, to)};
 }
 
 // A screen reader asking for more text than memory allows gets none.
@@ -167,7 +170,7 @@ gboolean AddSelection(AtkText* accessible, gint start, gint end)
 gboolean RemoveSelection(AtkText* accessible, gint number)
 {
     TextBox* box = BoxOf(accessible);
-    if (box == nullptr || number != 0)
+    if (box == nullptr || number != 0 || box->Selection().Empty())
         return FALSE;
     const std::size_t caret = box->Selection().Caret().index;
     box->Select(caret, caret);
@@ -229,8 +232,8 @@ gchar* GetTextAfterOffset(AtkText* accessible, gint offset, AtkTextBoundary boun
 }
 
 // Where the widget's own coordinates start, in those a tool asks in: the screen's or the
-// window's.
-GdkPoint OriginOf(GtkWidget* widget, AtkCoordType coordinates)
+// window's. GTK's view places its text in no others.
+std::optional<GdkPoint> OriginOf(GtkWidget* widget, AtkCoordType coordinates)
 {
     GdkPoint origin{0, 0};
     if (coordinates == ATK_XY_SCREEN)
@@ -238,6 +241,8 @@ GdkPoint OriginOf(GtkWidget* widget, AtkCoordType coordinates)
     else if (coordinates == ATK_XY_WINDOW)
         gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &origin.x,
                                          &origin.y);
+    else
+        return std::nullopt;
     return origin;
 }
 
@@ -249,29 +254,60 @@ void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gin
     const TextBoxGtk* view = ViewOf(accessible);
     if (view == nullptr || offset < 0 || gtk_widget_get_window(view->Widget()) == nullptr)
         return;
+    const std::optional<GdkPoint> origin = OriginOf(view->Widget(), coordinates);
+    if (!origin)
+        return;
     const TextBox& box = view->Box();
     const GdkRectangle character = view->Rectangle(box.CharacterBox(UnitsOf(box, offset)));
-    const GdkPoint origin = OriginOf(view->Widget(), coordinates);
-    *x = origin.x + character.x;
-    *y = origin.y + character.y;
+    *x = origin->x + character.x;
+    *y = origin->y + character.y;
     *width = character.width;
     *height = character.height;
 }
 
-// The character under a point, for pointer review; -1 outside the box.
+// The character under a point, for pointer review; outside the box, the nearest the box's own
+// rules find (TextBox::ReadingCharacterAt).
 gint GetOffsetAtPoint(AtkText* accessible, gint x, gint y, AtkCoordType coordinates)
 {
     const TextBoxGtk* view = ViewOf(accessible);
     if (view == nullptr || gtk_widget_get_window(view->Widget()) == nullptr)
         return -1;
-    GtkWidget* widget = view->Widget();
-    const GdkPoint origin = OriginOf(widget, coordinates);
-    x -= origin.x;
-    y -= origin.y;
-    if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(widget) ||
-        y >= gtk_widget_get_allocated_height(widget))
+    const std::optional<GdkPoint> origin = OriginOf(view->Widget(), coordinates);
+    if (!origin)
         return -1;
-    return OffsetOf(view->Box(), view->Box().CharacterAt(view->PointOf(x, y)));
+    const TextBox& box = view->Box();
+    return OffsetOf(box, box.ReadingCharacterAt(view->PointOf(x - origin->x, y - origin->y)));
+}
+
+std::optional<SightPlace> SightPlaceOf(AtkScrollType type)
+{
+    switch (type)
+    {
+    case ATK_SCROLL_TOP_LEFT:
+    case ATK_SCROLL_TOP_EDGE:
+        return SightPlace::StartAtTop;
+    case ATK_SCROLL_BOTTOM_RIGHT:
+    case ATK_SCROLL_BOTTOM_EDGE:
+        return SightPlace::EndAtBottom;
+    case ATK_SCROLL_LEFT_EDGE:
+        return SightPlace::StartKept;
+    case ATK_SCROLL_RIGHT_EDGE:
+        return SightPlace::EndKept;
+    case ATK_SCROLL_ANYWHERE:
+        return SightPlace::StartAnywhere;
+    }
+    return std::nullopt;
+}
+
+// A part of the text given backwards is refused, before -1 is taken for the text's end.
+gboolean ScrollSubstringTo(AtkText* accessible, gint start, gint end, AtkScrollType type)
+{
+    TextBox* box = BoxOf(accessible);
+    const std::optional<SightPlace> place = SightPlaceOf(type);
+    if (box == nullptr || end < start || !place)
+        return FALSE;
+    box->ScrollIntoSight({UnitsOf(*box, start), UnitsOf(*box, end)}, *place);
+    return TRUE;
 }
 
 void InitText(AtkTextIface* text)
@@ -293,6 +329,7 @@ void InitText(AtkTextIface* text)
     text->get_text_after_offset = GetTextAfterOffset;
     text->get_run_attributes = RunAttributes;
     text->get_default_attributes = DefaultAttributes;
+    text->scroll_substring_to = ScrollSubstringTo;
 }
 
 // ATK counts positions in characters and the text to insert in bytes.
@@ -312,7 +349,7 @@ void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gin
     Reporting(
         [&]
         {
-            box->EditAsTool(UnitsOf(*box, std::max(0, *position)), 0, Utf8ToUtf16(utf8));
+            box->EditAsTool(UnitsOf(*box, *position), 0, Utf8ToUtf16(utf8));
             *position +=
                 static_cast<gint>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size())));
         });
@@ -344,7 +381,7 @@ void CutText(AtkEditableText* accessible, gint start, gint end)
 void PasteText(AtkEditableText* accessible, gint position)
 {
     if (TextBox* box = EditableBoxOf(accessible))
-        Reporting([&] { box->PasteAsTool(UnitsOf(*box, std::max(0, position))); });
+        Reporting([&] { box->PasteAsTool(UnitsOf(*box, position)); });
 }
 
 void InitEditableText(AtkEditableTextIface* text)
@@ -368,11 +405,12 @@ AtkStateSet* RefStateSet(AtkObject* accessible)
 {
     AtkStateSet* states =
         ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->ref_state_set(accessible);
+    // As GTK's view: a box that cannot be edited says only that it is not editable.
     if (const TextBox* box = BoxOf(accessible))
     {
         atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-        atk_state_set_add_state(states, box->Editable() ? ATK_STATE_EDITABLE : ATK_STATE_READ_ONLY);
-        atk_state_set_add_state(states, ATK_STATE_SELECTABLE_TEXT);
+        if (box->Editable())
+            atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     }
     return states;
 }

@@ -1,0 +1,71 @@
+"""What a screen reader asks of a text box through AT-SPI beyond the units that atspi_table.py
+reads, and what it hears: where characters and ranges stand and what lies at a point or in a
+rectangle, a substring scrolled into sight, the caret and the selections at their edges, the
+editable text's calls, the component, the role and the states, and the news of every key a
+user presses, in order. Asked of Kelvorn's boxes and of GTK's own text views in a window of
+the same shape; every answer must be the same.
+
+  atk_parity.py KELVORN-APPLICATION STOCK-APPLICATION KELVORN-X-WINDOW STOCK-X-WINDOW [GROUP...]
+
+Prints each difference and a count by group; exits non-zero when there is any.
+"""
+import sys
+
+from atk_keys import keys
+from atk_object_questions import component, editing, objects
+from atk_session import Heard, wait_for
+from atk_text_questions import (Window, bounded_ranges, characters, extents, hits, scrolling,
+                                selections)
+from kelvorn_accessible import find_application, text_boxes
+
+GROUPS = {
+    "extents": lambda window, x_window, heard: extents(window),
+    "hits": lambda window, x_window, heard: hits(window),
+    "bounded ranges": lambda window, x_window, heard: bounded_ranges(window),
+    "characters": lambda window, x_window, heard: characters(window),
+    "selections": lambda window, x_window, heard: selections(window),
+    "scrolling": lambda window, x_window, heard: scrolling(window),
+    "editing": lambda window, x_window, heard: editing(window, heard),
+    "component": lambda window, x_window, heard: component(window),
+    "objects": lambda window, x_window, heard: objects(window),
+    "keys": keys,
+}
+
+
+def window_of(application):
+    boxes = text_boxes(find_application(application))
+    return Window(boxes[0], boxes[-1])
+
+
+def listened(window, heard):
+    """The program sends only the events a client listens to, once it has heard that one
+    does: a move of each box's caret comes through before anything counts."""
+    for box in (window.upper, window.lower):
+        reader = box.queryText()
+        reader.setCaretOffset(1 if reader.caretOffset != 1 else 0)
+        wait_for(lambda: any(e.source == box and e.type == "object:text-caret-moved"
+                             for e in heard.events), "the first news")
+
+
+def main():
+    ours, theirs = window_of(sys.argv[1]), window_of(sys.argv[2])
+    x_windows = {id(ours): sys.argv[3], id(theirs): sys.argv[4]}
+    groups = sys.argv[5:] or list(GROUPS)
+    heard = Heard()
+    for window in (ours, theirs):
+        listened(window, heard)
+    failed = 0
+    for group in groups:
+        answers = [GROUPS[group](w, x_windows[id(w)], heard) for w in (ours, theirs)]
+        differences = 0
+        for question, answer in answers[1].items():
+            if answers[0].get(question) != answer:
+                differences += 1
+                print(f"{group}: {question}: ours {answers[0].get(question)!r}, "
+                      f"GTK's {answer!r}")
+        print(f"{group}: {len(answers[1])} answers compared, {differences} differ")
+        failed += differences
+    return 1 if failed else 0
+
+
+sys.exit(main())
