@@ -211,9 +211,9 @@ public:
     // The parts of span in the rows in sight, one a row.
     std::vector<Box> VisibleParts(TextSpan span) const;
     // The character a screen reader's pointer review finds at a point, as GTK's view answers
-    // ATK: above the rows the first row's; left of a row's text the character before the row,
-    // right of it the row's end; below the rows the text's last character, or its end right of
-    // the last row's text.
+    // ATK: the point held within the view, the character under it; before a row's text the
+    // character before the row, beyond it the row's end; below the rows the text's last
+    // character, or its end beyond the last row's text.
     std::size_t ReadingCharacterAt(ViewPoint point) const;
     // The line around the caret, at most reach units each way, as an input method asks for its
     // context.

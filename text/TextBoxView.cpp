@@ -256,26 +256,31 @@ std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
     return parts;
 }
 
-// GTK's view counts by code points here, not by what the caret steps over: the character
-// before a row is the last code point of its line break, and the text's last character its
-// last code point.
+// Past a character's middle GTK's view finds the caret place after its cluster and steps back a
+// code point from there: the cluster's last. It counts by code points here, not by what the
+// caret steps over: the character before a row is the last code point of its line break. In a
+// right-to-left run its step back goes the wrong way; this box answers what is under the point.
 std::size_t TextBox::ReadingCharacterAt(ViewPoint point) const
 {
     const std::u16string_view text = Text();
-    // The last row takes its bottom edge too.
-    if (point.y > viewport_.RowTop(layout_.RowCount()))
-    {
-        const std::size_t last = layout_.RowCount() - 1;
-        const int end = platform_.XOf(last, {layout_.Row(last).end, true});
-        return point.x < end && !text.empty() ? PreviousCodePoint(text, text.size()) : text.size();
-    }
-    const std::size_t row = viewport_.RowAt(point.y);
+    const double y = std::clamp(point.y, 0.0, std::max(0.0, viewport_.Height() - 1.0));
+    const bool belowRows = y > viewport_.RowTop(layout_.RowCount());
+    const std::size_t row = belowRows ? layout_.RowCount() - 1 : viewport_.RowAt(y);
     const TextSpan bounds = layout_.Row(row);
     const int start = platform_.XOf(row, {bounds.start, false});
     const int end = platform_.XOf(row, {bounds.end, true});
-    if (point.x < std::min(start, end))
+    // Beyond either end of the row as it is drawn, whichever way it runs.
+    const bool forward = start <= end;
+    const bool beforeStart = forward ? point.x < start : point.x > start;
+    const bool beyondEnd = forward ? point.x >= end : point.x <= end;
+    if (belowRows)
+        return beyondEnd || text.empty() ? text.size() : PreviousCodePoint(text, text.size());
+    if (beforeStart)
         return bounds.start > 0 ? PreviousCodePoint(text, bounds.start) : 0;
-    if (point.x >= std::max(start, end))
+    if (beyondEnd)
         return bounds.end;
-    return platform_.CharacterAt(row, point.x);
+    const std::size_t under = platform_.CharacterAt(row, point.x);
+    if (platform_.PlaceAt(row, point.x).index > under)
+        return PreviousCodePoint(text, layout_.NextBoundary(under));
+    return under;
 }

@@ -184,6 +184,14 @@ TEST(TextBoxReading, FindsTheCharacterAtAPointAsGtksView)
     };
     for (const Point& p : points)
         EXPECT_EQ(box->ReadingCharacterAt(p.point), p.found) << p.name;
+    // A point above or below the view is held within it: on the rows in sight.
+    std::u16string lines;
+    for (int line = 0; line < 20; ++line)
+        lines += u"ab\r\n";
+    ReadBox scrolled(GtkTextViewProfile(), lines);
+    scrolled->ScrollToBarPosition(100);
+    EXPECT_EQ(scrolled->ReadingCharacterAt({5, -30}), 10u * 4) << "above: the first row in sight";
+    EXPECT_EQ(scrolled->ReadingCharacterAt({5, 300}), 15u * 4) << "below: the last row in sight";
 }
 
 TEST(TextBoxReading, StandsTheLfOfACrLfWithoutHeightAsGtksView)

@@ -10,7 +10,7 @@ import subprocess
 import pyatspi
 
 from atk_object_questions import START, clipboard, state_of
-from atk_session import settle, wait_for
+from atk_session import wait_for
 from atk_text_questions import LONG, set_upper
 
 LOWER_START = "ab cd"
@@ -98,18 +98,19 @@ def press(window, x_window, heard, c):
     if c["selected"]:
         reader.addSelection(*c["selected"])
     before = state_of(box)
-    heard.clear()
+    heard.clear(other)
     subprocess.run(["xdotool", *c["keys"]], check=True, timeout=20)
     subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=20)
     wait_for(lambda: heard.focus_came_to(other), "the focus after the chord")
     if c["pastes"]:
         wait_for(lambda: state_of(box) != before, "the paste")
-    settle()
+    told = heard.told_by(box)
     prefix = f"{c['box']}: {c['name']}"
-    said = {f"{prefix}: told": heard.told_by(box), f"{prefix}: after": state_of(box)}
-    # The lower box follows the upper one as each program sets it, which is no box's own way.
+    said = {f"{prefix}: told": told, f"{prefix}: after": state_of(box)}
+    # The lower box follows the upper one as each program sets it, which is no box's own way;
+    # a key in the lower box leaves the upper one as it was.
     if box == window.lower:
-        said[f"{prefix}: the other box told"] = heard.told_by(other)
+        said[f"{prefix}: the other box"] = state_of(other)[0]
     return said
 
 

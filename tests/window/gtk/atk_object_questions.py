@@ -30,6 +30,7 @@ def editing(window, heard):
     after it, and what the box told."""
     said = {}
     for box_name, box in (("upper", window.upper), ("lower", window.lower)):
+        other = window.lower if box == window.upper else window.upper
         writer = box.queryEditableText()
         reader = box.queryText()
         calls = [
@@ -39,6 +40,8 @@ def editing(window, heard):
             ("insert past the end", lambda: writer.insertText(100, "W", 1)),
             ("insert a line break at the start", lambda: writer.insertText(0, "\r\n", 2)),
             ("insert before the selection", lambda: writer.insertText(2, "\u4F60", 3)),
+            ("insert at the selection", lambda: writer.insertText(4, "ab", 2)),
+            ("insert at the caret", lambda: writer.insertText(11, "ab", 2)),
             ("delete 2-5", lambda: writer.deleteText(2, 5)),
             ("delete backwards", lambda: writer.deleteText(5, 2)),
             ("delete from -1", lambda: writer.deleteText(-1, 3)),
@@ -46,6 +49,7 @@ def editing(window, heard):
             ("delete the selection", lambda: writer.deleteText(4, 7)),
             ("delete nothing", lambda: writer.deleteText(3, 3)),
             ("copy 0-3", lambda: writer.copyText(0, 3)),
+            ("copy backwards", lambda: writer.copyText(9, 4)),
             ("cut 0-4", lambda: writer.cutText(0, 4)),
         ]
         for name, step in calls:
@@ -54,31 +58,31 @@ def editing(window, heard):
             if name.endswith("selection"):
                 reader.addSelection(4, 7)
             before = state_of(box)
-            heard.clear()
+            heard.clear(other)
             answer = step()
-            settle()
+            heard.sync(other)
             said[f"{box_name}: {name}: answer"] = answer
             said[f"{box_name}: {name}: after"] = state_of(box) if box_name == "upper" else (
                 state_of(box) == before)
             said[f"{box_name}: {name}: told"] = heard.told_by(box)
             if name.startswith(("copy", "cut")):
                 said[f"{box_name}: {name}: clipboard"] = clipboard()
-        said.update(pasting(window, heard, box_name, box))
+        said.update(pasting(window, heard, box_name, box, other))
     return said
 
 
-def pasting(window, heard, box_name, box):
+def pasting(window, heard, box_name, box, other):
     """A paste from the clipboard, which arrives when its owner answers."""
     set_upper(window, START)
     window.upper.queryEditableText().copyText(0, 3)
     wait_for(lambda: clipboard() == "one", "the copy on the clipboard")
     box.queryText().setCaretOffset(2)
     before = state_of(box)
-    heard.clear()
+    heard.clear(other)
     answer = box.queryEditableText().pasteText(9)
     if box_name == "upper":
         wait_for(lambda: state_of(box) != before, "the paste")
-    settle()
+    heard.sync(other)
     return {f"{box_name}: paste at 9: answer": answer,
             f"{box_name}: paste at 9: after": state_of(box) if box_name == "upper" else (
                 state_of(box) == before),

@@ -10,6 +10,7 @@ the same shape; every answer must be the same.
 Prints each difference and a count by group; exits non-zero when there is any.
 """
 import sys
+import time
 
 from atk_keys import keys
 from atk_object_questions import component, editing, objects
@@ -17,6 +18,28 @@ from atk_session import Heard, wait_for
 from atk_text_questions import (Window, bounded_ranges, characters, extents, hits, scrolling,
                                 selections)
 from kelvorn_accessible import find_application, text_boxes
+
+# Answers that part from GTK's view on purpose, or by a rule another part of the parity suite
+# mends: the group, what the question names, and why. They may differ or agree.
+DIFFERENCES = [
+    ("hits", "\u05E9\u05DC\u05D5\u05DD",
+     "over right-to-left text GTK's view answers the character beside the one under the point "
+     "(it steps back from a place past a character's middle as in left-to-right text); this "
+     "box answers the one under it"),
+    ("extents", "'\u05E9\u05DC\u05D5\u05DD \u05E2",
+     "a right-to-left row stands a pixel right of where GTK's view puts it: the row as drawn, "
+     "the shaping's row"),
+    ("keys", "upper: Up with a selection:",
+     "Up with a selection moves from its edge, not from the caret: the key parity's row"),
+    ("keys", "upper: ctrl+Left with a selection:",
+     "Ctrl+Left with a selection goes a word back from the caret, where GTK's view goes from "
+     "the selection's start: caret motion, the key parity's"),
+]
+
+
+def known(group, question):
+    return next((why for g, named, why in DIFFERENCES if g == group and named in question), None)
+
 
 GROUPS = {
     "extents": lambda window, x_window, heard: extents(window),
@@ -56,14 +79,23 @@ def main():
         listened(window, heard)
     failed = 0
     for group in groups:
+        began = time.monotonic()
         answers = [GROUPS[group](w, x_windows[id(w)], heard) for w in (ours, theirs)]
         differences = 0
+        reasons = set()
         for question, answer in answers[1].items():
-            if answers[0].get(question) != answer:
-                differences += 1
-                print(f"{group}: {question}: ours {answers[0].get(question)!r}, "
-                      f"GTK's {answer!r}")
-        print(f"{group}: {len(answers[1])} answers compared, {differences} differ")
+            if answers[0].get(question) == answer:
+                continue
+            why = known(group, question)
+            if why:
+                reasons.add(why)
+                continue
+            differences += 1
+            print(f"{group}: {question}: ours {answers[0].get(question)!r}, GTK's {answer!r}")
+        for why in sorted(reasons):
+            print(f"{group}: known: {why}")
+        print(f"{group}: {len(answers[1])} answers compared, {differences} differ "
+              f"({time.monotonic() - began:.0f} s)")
         failed += differences
     return 1 if failed else 0
 

@@ -20,7 +20,8 @@ mkdir "$settings/gtk-3.0"
 printf '[Settings]\ngtk-enable-animations=false\n' >"$settings/gtk-3.0/settings.ini"
 export XDG_CONFIG_HOME=$settings
 
-"$kelvorn" &
+# What the programs say on their own, which must be nothing a toolkit complains of.
+"$kelvorn" 2>"$settings/kelvorn.err" &
 ours=$!
 theirs=
 trap 'kill "$ours" $theirs 2>/dev/null || true; rm -rf "$settings"' EXIT
@@ -29,7 +30,7 @@ our_window=$(kelvorn_window "$ours") || { echo "FAILED: no window appeared"; exi
 # Debian's own Python has the AT-SPI bindings; another one earlier on PATH may not.
 shape=$(/usr/bin/python3 "$here/atk_shape.py" kelvorn)
 # shellcheck disable=SC2086
-"$stock" $shape &
+"$stock" $shape 2>"$settings/stock.err" &
 theirs=$!
 their_window=
 for _ in $(seq 150); do
@@ -40,5 +41,17 @@ for _ in $(seq 150); do
 done
 [ -n "$their_window" ] || { echo "FAILED: no stock window appeared"; exit 1; }
 
+status=0
 /usr/bin/python3 "$here/atk_parity.py" kelvorn "$(basename "$stock")" "$our_window" \
-  "$their_window" "$@"
+  "$their_window" "$@" || status=$?
+# GTK's view itself complains when it is asked to keep a place in sight that is out of it (a
+# scroll to a left or right edge), and scrolls nothing: that is its answer, not a fault here.
+refused="_gtk_text_view_scroll_to_iter: assertion 'yalign >= 0.0 && yalign <= 1.0' failed"
+for program in kelvorn stock; do
+  if grep -E -- '-(CRITICAL|WARNING) \*\*' "$settings/$program.err" |
+    { [ "$program" == stock ] && grep -vF "$refused" || cat; } | grep .; then
+    echo "FAILED: the toolkit complained in $program"
+    status=1
+  fi
+done
+exit "$status"

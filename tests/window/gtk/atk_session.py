@@ -65,9 +65,22 @@ class Heard:
         for kind in TEXT_EVENTS + ("object:state-changed:focused",):
             pyatspi.Registry.registerEventListener(self.events.append, kind)
 
-    def clear(self):
-        settle()
+    def clear(self, sentinel):
+        """Forgets what was told so far: all of it, once a move of the sentinel box's caret,
+        made after it, has come through."""
+        self.sync(sentinel)
         self.events.clear()
+
+    def sync(self, sentinel):
+        """Waits until everything the sentinel's program told before now has arrived: a
+        program's news arrives in the order it was sent, and a move of the sentinel's caret
+        is news sent now."""
+        reader = sentinel.queryText()
+        moved_to = 1 if reader.caretOffset != 1 else 0
+        reader.setCaretOffset(moved_to)
+        wait_for(lambda: any(e.source == sentinel and e.type == "object:text-caret-moved"
+                             and e.detail1 == moved_to for e in self.events[-50:]),
+                 "the sentinel's news")
 
     def told_by(self, box):
         """The text events from box, as (kind, detail1, detail2)."""

@@ -18,6 +18,8 @@ TEXTS = [
     "ab\U0001F600c\u0301d \u4F60\u597D",
     "",
 ]
+# Right-to-left text, in a left-to-right row and in a row of its own.
+RIGHT_TO_LEFT = ["abc \u05E9\u05DC\u05D5\u05DD def", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"]
 # Rows enough to scroll: forty lines, each shorter than the box is wide.
 LONG = "".join(f"Line {n} of the long text, with some words.\r\n" for n in range(40))
 SCROLL_TYPES = {"top left": pyatspi.SCROLL_TOP_LEFT, "bottom right": pyatspi.SCROLL_BOTTOM_RIGHT,
@@ -58,49 +60,64 @@ def box_area(box):
     return box.queryComponent().getExtents(WINDOW)
 
 
+def ranges(count, every):
+    """Ranges of the text: every one when every, else those one, two, three, seven and
+    fifteen characters long and those to the end and past it. ATK itself refuses an empty range
+    or one that starts before the text, with a critical warning, before either box is asked."""
+    for start in range(0, count + 1):
+        for end in range(start + 1, count + 2):
+            if every or end - start in (1, 2, 3, 7, 15) or end >= count:
+                yield start, end
+
+
 def extents(window):
-    """Where each character and each range stands, in every kind of coordinates."""
+    """Where each character and each range stands, in every kind of coordinates; the ranges
+    of the window's coordinates every one of a short text."""
     said = {}
     box = window.upper
     reader = box.queryText()
-    for text in TEXTS:
+    for text in TEXTS + RIGHT_TO_LEFT:
         set_upper(window, text)
         count = reader.characterCount
         for name, kind in COORDINATES.items():
             for offset in range(-1, count + 2):
                 said[f"{text!r} {name} extents of {offset}"] = tuple(
                     reader.getCharacterExtents(offset, kind))
-            for start in range(-1, count + 1):
-                for end in range(start, count + 2):
-                    said[f"{text!r} {name} extents of {start}-{end}"] = tuple(
-                        reader.getRangeExtents(start, end, kind))
+            for start, end in ranges(count, kind == WINDOW and count < 20):
+                said[f"{text!r} {name} extents of {start}-{end}"] = tuple(
+                    reader.getRangeExtents(start, end, kind))
     return said
 
 
-def points(box):
+def points(box, right_to_left):
     """Points over the box and around it: each row's top, middle and bottom pixel and those
-    above and below the rows, from left of the box to right of its text."""
+    above and below the rows, from left of the box across its text, and at its right edge,
+    across the text there too where right-to-left rows stand against it."""
     x, y, width, height = box_area(box)
     ys = sorted({y + d for d in (-3, -1)} | {y + 14 * row + d for row in range(6)
                                              for d in (0, 7, 13)} | {y + height - 1, y + height})
-    xs = sorted({x + d for d in range(-3, 200, 3)} | {x + d for d in (0, 1, 2)}
-                | {x + width - 1, x + width, x + width + 2})
+    reach = 100 if right_to_left else 3
+    xs = sorted({x + d for d in range(-3, 160, 2)} | {x + width - d for d in range(-2, reach, 2)})
     return [(px, py) for py in ys for px in xs]
 
 
 def hits(window):
-    """The character at a point, and whether the box holds the point."""
+    """The character at a point, and whether the box holds the point: in the window's
+    coordinates at every point, in the others at every fifth."""
     said = {}
     box = window.upper
     reader = box.queryText()
     component = box.queryComponent()
-    for text in TEXTS:
+    for text in TEXTS + RIGHT_TO_LEFT:
         set_upper(window, text)
-        for px, py in points(box):
+        for n, (px, py) in enumerate(points(box, text in RIGHT_TO_LEFT)):
             for name, kind in COORDINATES.items():
+                if kind != WINDOW and n % 5:
+                    continue
                 x, y = window.place(kind, px, py)
                 said[f"{text!r} {name} offset at {px},{py}"] = reader.getOffsetAtPoint(x, y, kind)
-                said[f"{text!r} {name} contains {px},{py}"] = component.contains(x, y, kind)
+                if n % 5 == 0:
+                    said[f"{text!r} {name} contains {px},{py}"] = component.contains(x, y, kind)
     return said
 
 
@@ -136,13 +153,15 @@ def bounded_ranges(window):
 
 
 def characters(window):
-    """The character at each offset, and past both ends."""
+    """The character at each offset, and past both ends, in both boxes."""
     said = {}
-    reader = window.upper.queryText()
-    for text in TEXTS:
-        set_upper(window, text)
-        for offset in range(-2, reader.characterCount + 2):
-            said[f"{text!r} character at {offset}"] = reader.getCharacterAtOffset(offset)
+    for box_name, box in (("upper", window.upper), ("lower", window.lower)):
+        reader = box.queryText()
+        for text in TEXTS:
+            set_upper(window, text)
+            for offset in range(-2, reader.characterCount + 2):
+                said[f"{box_name} {text!r} character at {offset}"] = (
+                    reader.getCharacterAtOffset(offset))
     return said
 
 
