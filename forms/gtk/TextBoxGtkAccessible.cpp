@@ -206,8 +206,8 @@ gchar* TextAround(AtkText* accessible, gint offset, AtkTextBoundary boundary, Re
     const TextBox* box = BoxOf(accessible);
     if (box == nullptr)
         return nullptr;
-    const TextSpan unit =
-        box->Units().Around(UnitsOf(*box, std::max(0, offset)), BoundaryOf(boundary), side);
+    // An offset before the text is its end, as GTK's view reads it.
+    const TextSpan unit = box->Units().Around(UnitsOf(*box, offset), BoundaryOf(boundary), side);
     *start = OffsetOf(*box, unit.start);
     *end = OffsetOf(*box, unit.end);
     return TextBetween(*box, unit.start, unit.end);

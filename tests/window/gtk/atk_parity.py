@@ -15,8 +15,8 @@ import time
 from atk_keys import keys
 from atk_object_questions import component, editing, objects
 from atk_session import Heard, wait_for
-from atk_text_questions import (Window, bounded_ranges, characters, extents, hits, scrolling,
-                                selections)
+from atk_text_questions import (Window, bounded_ranges, characters, extents, hits,
+                                scrolling, selections, units)
 from kelvorn_accessible import find_application, text_boxes
 
 # Answers that part from GTK's view on purpose, or by a rule another part of the parity suite
@@ -46,6 +46,7 @@ GROUPS = {
     "hits": lambda window, x_window, heard: hits(window),
     "bounded ranges": lambda window, x_window, heard: bounded_ranges(window),
     "characters": lambda window, x_window, heard: characters(window),
+    "units": lambda window, x_window, heard: units(window),
     "selections": lambda window, x_window, heard: selections(window),
     "scrolling": lambda window, x_window, heard: scrolling(window),
     "editing": lambda window, x_window, heard: editing(window, heard),

@@ -152,6 +152,50 @@ def bounded_ranges(window):
     return said
 
 
+BOUNDARIES = {"char": pyatspi.TEXT_BOUNDARY_CHAR, "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+              "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+              "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+              "line end": pyatspi.TEXT_BOUNDARY_LINE_END}
+GRANULARITIES = {"char": pyatspi.TEXT_GRANULARITY_CHAR, "word": pyatspi.TEXT_GRANULARITY_WORD,
+                 "sentence": pyatspi.TEXT_GRANULARITY_SENTENCE,
+                 "line": pyatspi.TEXT_GRANULARITY_LINE,
+                 "paragraph": pyatspi.TEXT_GRANULARITY_PARAGRAPH}
+
+
+def read_units(reader, offsets, prefix):
+    said = {}
+    for offset in offsets:
+        for name, boundary in BOUNDARIES.items():
+            said[f"{prefix} before {offset} {name}"] = tuple(
+                reader.getTextBeforeOffset(offset, boundary))
+            said[f"{prefix} at {offset} {name}"] = tuple(reader.getTextAtOffset(offset, boundary))
+            said[f"{prefix} after {offset} {name}"] = tuple(
+                reader.getTextAfterOffset(offset, boundary))
+        for name, granularity in GRANULARITIES.items():
+            said[f"{prefix} string at {offset} {name}"] = tuple(
+                reader.getStringAtOffset(offset, granularity))
+    return said
+
+
+def units(window):
+    """The read-only box read by every unit at every offset and past both ends, as
+    atspi_table.py reads the upper one (escapes of one row, which both boxes wrap alike), with
+    the look of its text; and the upper box read past both ends of each text."""
+    set_upper(window, "ab cd\r\n\u4F60")
+    reader = window.lower.queryText()
+    said = read_units(reader, range(-2, reader.characterCount + 2), "lower")
+    said["lower run"] = reader.getAttributeRun(0, True)
+    said["lower defaults"] = sorted(reader.getDefaultAttributeSet().items())
+    reader = window.upper.queryText()
+    for text in TEXTS:
+        set_upper(window, text)
+        count = reader.characterCount
+        said.update(read_units(reader, (-2, -1, count + 1, count + 5), f"upper {text!r}"))
+    return said
+
+
 def characters(window):
     """The character at each offset, and past both ends, in both boxes."""
     said = {}
