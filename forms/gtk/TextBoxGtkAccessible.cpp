@@ -7,6 +7,8 @@
 #include "DisplayText.h"
 #include "TextBoxGtk.h"
 #include "TextBoxGtkAttributes.h"
+#include "TextBoxGtkOffsets.h"
+#include "TextBoxGtkPlaces.h"
 #include "Utf16.h"
 #include "forms/Guarded.h"
 
@@ -14,7 +16,6 @@
 #include <cstring>
 #include <gtk/gtk-a11y.h>
 #include <new>
-#include <optional>
 
 namespace
 {
@@ -39,15 +40,9 @@ G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
 
 void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
 
-TextBoxGtk* ViewOf(gpointer accessible)
-{
-    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-    return widget != nullptr ? &TextBoxGtk::Of(widget) : nullptr;
-}
-
 TextBox* BoxOf(gpointer accessible)
 {
-    TextBoxGtk* view = ViewOf(accessible);
+    TextBoxGtk* view = AccessibleView(accessible);
     return view != nullptr ? &view->Box() : nullptr;
 }
 
@@ -55,18 +50,6 @@ TextBox* EditableBoxOf(gpointer accessible)
 {
     TextBox* box = BoxOf(accessible);
     return box != nullptr && box->Editable() ? box : nullptr;
-}
-
-// ATK counts characters; the box counts UTF-16 code units.
-std::size_t UnitsOf(const TextBox& box, gint offset)
-{
-    return offset < 0 ? box.Text().size()
-                      : box.Layout().UnitsOfCharacters(static_cast<std::size_t>(offset));
-}
-
-gint OffsetOf(const TextBox& box, std::size_t units)
-{
-    return static_cast<gint>(box.Layout().CharactersBefore(units));
 }
 
 // A span as ATK gives it, in characters, either end -1 for the text's end, and either end
@@ -229,85 +212,6 @@ gchar* GetTextAfterOffset(AtkText* accessible, gint offset, AtkTextBoundary boun
                           gint* end)
 {
     return TextAround(accessible, offset, boundary, ReadingSide::After, start, end);
-}
-
-// Where the widget's own coordinates start, in those a tool asks in: the screen's or the
-// window's. GTK's view places its text in no others.
-std::optional<GdkPoint> OriginOf(GtkWidget* widget, AtkCoordType coordinates)
-{
-    GdkPoint origin{0, 0};
-    if (coordinates == ATK_XY_SCREEN)
-        gdk_window_get_origin(gtk_widget_get_window(widget), &origin.x, &origin.y);
-    else if (coordinates == ATK_XY_WINDOW)
-        gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &origin.x,
-                                         &origin.y);
-    else
-        return std::nullopt;
-    return origin;
-}
-
-// For magnifiers and pointer review: where a character stands on the screen or in the window.
-void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gint* width,
-                         gint* height, AtkCoordType coordinates)
-{
-    *x = *y = *width = *height = 0;
-    const TextBoxGtk* view = ViewOf(accessible);
-    if (view == nullptr || offset < 0 || gtk_widget_get_window(view->Widget()) == nullptr)
-        return;
-    const std::optional<GdkPoint> origin = OriginOf(view->Widget(), coordinates);
-    if (!origin)
-        return;
-    const TextBox& box = view->Box();
-    const GdkRectangle character = view->Rectangle(box.CharacterBox(UnitsOf(box, offset)));
-    *x = origin->x + character.x;
-    *y = origin->y + character.y;
-    *width = character.width;
-    *height = character.height;
-}
-
-// The character under a point, for pointer review; outside the box, the nearest the box's own
-// rules find (TextBox::ReadingCharacterAt).
-gint GetOffsetAtPoint(AtkText* accessible, gint x, gint y, AtkCoordType coordinates)
-{
-    const TextBoxGtk* view = ViewOf(accessible);
-    if (view == nullptr || gtk_widget_get_window(view->Widget()) == nullptr)
-        return -1;
-    const std::optional<GdkPoint> origin = OriginOf(view->Widget(), coordinates);
-    if (!origin)
-        return -1;
-    const TextBox& box = view->Box();
-    return OffsetOf(box, box.ReadingCharacterAt(view->PointOf(x - origin->x, y - origin->y)));
-}
-
-std::optional<SightPlace> SightPlaceOf(AtkScrollType type)
-{
-    switch (type)
-    {
-    case ATK_SCROLL_TOP_LEFT:
-    case ATK_SCROLL_TOP_EDGE:
-        return SightPlace::StartAtTop;
-    case ATK_SCROLL_BOTTOM_RIGHT:
-    case ATK_SCROLL_BOTTOM_EDGE:
-        return SightPlace::EndAtBottom;
-    case ATK_SCROLL_LEFT_EDGE:
-        return SightPlace::StartKept;
-    case ATK_SCROLL_RIGHT_EDGE:
-        return SightPlace::EndKept;
-    case ATK_SCROLL_ANYWHERE:
-        return SightPlace::StartAnywhere;
-    }
-    return std::nullopt;
-}
-
-// A part of the text given backwards is refused, before -1 is taken for the text's end.
-gboolean ScrollSubstringTo(AtkText* accessible, gint start, gint end, AtkScrollType type)
-{
-    TextBox* box = BoxOf(accessible);
-    const std::optional<SightPlace> place = SightPlaceOf(type);
-    if (box == nullptr || end < start || !place)
-        return FALSE;
-    box->ScrollIntoSight({UnitsOf(*box, start), UnitsOf(*box, end)}, *place);
-    return TRUE;
 }
 
 void InitText(AtkTextIface* text)
