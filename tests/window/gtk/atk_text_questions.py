@@ -193,6 +193,9 @@ def units(window):
         set_upper(window, text)
         count = reader.characterCount
         said.update(read_units(reader, (-2, -1, count + 1, count + 5), f"upper {text!r}"))
+    # The windows' fonts are the same: the whole look is the same, value by value.
+    said["upper defaults"] = sorted(reader.getDefaultAttributeSet().items())
+    said["upper run"] = reader.getAttributeRun(1, True)
     return said
 
 
