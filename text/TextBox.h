@@ -281,7 +281,7 @@ private:
     void TellOfSelection();
     void Tell(AccessibleNews::Kind kind, TextSpan span = {});
     // Each part of an edit once it is in the text.
-    void Changed(const TextChange& change);
+    void PartApplied(const TextChange& change);
     bool SelectionShown() const;
 
     const TextBoxProfile& profile_;

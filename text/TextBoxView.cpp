@@ -151,7 +151,7 @@ void TextBox::Tell(AccessibleNews::Kind kind, TextSpan span)
     platform_.Tell({kind, span});
 }
 
-void TextBox::Changed(const TextChange& change)
+void TextBox::PartApplied(const TextChange& change)
 {
     if (change.inserted > 0)
         Tell(AccessibleNews::Kind::Inserted, {change.start, change.start + change.inserted});
