@@ -12,13 +12,11 @@ TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxPl
       layout_(profile.layout, std::move(measure), std::move(measureMany)),
       selection_(words, profile.steps, profile.wordsWithinRows), history_(profile.undo),
       editing_(
-          layout_, selection_, history_,
-          [this](const TextChange& change) {
-              Tell(AccessibleNews::Kind::Inserted, {change.start, change.start + change.inserted});
-          },
+          layout_, selection_, history_, [this](const TextChange& change) { PartApplied(change); },
           [this](std::size_t start, std::size_t removed) {
               Tell(AccessibleNews::Kind::Removing, {start, start + removed});
-          }),
+          },
+          profile.editsInTwoParts),
       viewport_(profile.scroll), limit_(profile.defaultLimit)
 {
 }

@@ -38,6 +38,19 @@ enum class PointerPress
     InSelection,
 };
 
+// Where a part of the text is scrolled to, as an assistive tool asks: the row of its start at
+// the top of the view, the row of its end at the bottom, either row kept where it stands in
+// the view with room for it whole, or the row of its start brought into sight as little as it
+// takes.
+enum class SightPlace
+{
+    StartAtTop,
+    EndAtBottom,
+    StartKept,
+    EndKept,
+    StartAnywhere,
+};
+
 struct MenuItem
 {
     BoxCommand command;
@@ -172,6 +185,7 @@ public:
     void ScrollToEnd(bool end);
     void ShowCaret();
     void PutRowInSight(std::size_t row, bool atTop);
+    void ScrollIntoSight(TextSpan span, SightPlace place);
 
     // The input method's composition, shown at the caret; an empty one ends it.
     void Compose(std::u16string text, std::size_t cursor);
@@ -184,16 +198,23 @@ public:
     // Where the caret stands, its composition's cursor included: its row's top in the view.
     ViewPoint CaretPoint() const;
     bool CaretInSight() const;
-    // Where the character at index stands: its left edge, its width, its row's top.
+    // Where the character at index stands: its left edge, its width, its row's top, and its
+    // height.
     struct Box
     {
         int x = 0;
         int width = 0;
         double top = 0;
+        int height = 0;
     };
     Box CharacterBox(std::size_t index) const;
     // The parts of span in the rows in sight, one a row.
     std::vector<Box> VisibleParts(TextSpan span) const;
+    // The character a screen reader's pointer review finds at a point, as GTK's view answers
+    // ATK: the point held within the view, the character under it; before a row's text the
+    // character before the row, beyond it the row's end; below the rows the text's last
+    // character, or its end beyond the last row's text.
+    std::size_t ReadingCharacterAt(ViewPoint point) const;
     // The line around the caret, at most reach units each way, as an input method asks for its
     // context.
     TextSpan AroundCaret(std::size_t reach) const;
@@ -259,6 +280,8 @@ private:
     void Scrolled(bool moved);
     void TellOfSelection();
     void Tell(AccessibleNews::Kind kind, TextSpan span = {});
+    // Each part of an edit once it is in the text.
+    void PartApplied(const TextChange& change);
     bool SelectionShown() const;
 
     const TextBoxProfile& profile_;
@@ -281,7 +304,8 @@ private:
     std::size_t limit_;
     std::optional<int> width_;
     Composition composition_;
-    // The selection screen readers were last told of.
+    // The caret and the selection screen readers were last told of.
+    std::size_t toldCaret_ = 0;
     TextSpan toldSelection_;
 
     DragUnit dragUnit_ = DragUnit::Characters;

@@ -145,6 +145,15 @@ struct TextBoxProfile
     // The most code units that edits may leave in a box that has not been given a limit.
     std::size_t defaultLimit;
     ScrollRules scroll;
+    // Screen readers hear of the caret only when it has moved, rather than after every move or
+    // edit.
+    bool caretNewsOnlyOnMove;
+    // An edit that replaces text is a deletion and then an insertion, as GTK's buffer makes it:
+    // the caret and the selection follow each part (an insertion at the caret pushes it on),
+    // and screen readers hear of each part with where the caret and the selection then stand.
+    bool editsInTwoParts;
+    // The LF of a CR LF stands with no height, as GTK's view measures a paragraph's end.
+    bool lfAfterCrHasNoHeight;
 };
 
 // GtkTextView's keys and ways.

@@ -147,6 +147,9 @@ const TextBoxProfile& GtkTextViewProfile()
         .defaultLimit = std::numeric_limits<std::size_t>::max(),
         // As GTK's view: a page is nine tenths of the view.
         .scroll = {.wholeRows = false, .pageShare = 0.9},
+        .caretNewsOnlyOnMove = true,
+        .editsInTwoParts = true,
+        .lfAfterCrHasNoHeight = true,
     };
     return profile;
 }
@@ -186,6 +189,9 @@ const TextBoxProfile& EditControlProfile()
         // As Wine's edit control answers it; Windows documents 32,767.
         .defaultLimit = 30'000,
         .scroll = {.wholeRows = true, .pageShare = 1.0},
+        .caretNewsOnlyOnMove = false,
+        .editsInTwoParts = false,
+        .lfAfterCrHasNoHeight = false,
     };
     return profile;
 }

@@ -45,6 +45,9 @@ bool TextBox::SetText(std::u16string text)
     platform_.Redraw();
     if (change->inserted > 0)
         Tell(AccessibleNews::Kind::Inserted, {change->start, change->start + change->inserted});
+    // A box that tells of every move of its caret, and of nothing else, tells of this one too.
+    if (profile_.caretNewsOnlyOnMove)
+        TellOfSelection();
     Tell(AccessibleNews::Kind::TextChanged);
     platform_.TextChanged();
     return true;

@@ -1,5 +1,6 @@
 // What of the box is in sight and what each row shows, and the news of every move and edit.
 
+#include "Surrogates.h"
 #include "TextBox.h"
 
 #include <algorithm>
@@ -102,6 +103,26 @@ void TextBox::PutRowInSight(std::size_t row, bool atTop)
     Scrolled(viewport_.PutRowAt(row, atTop));
 }
 
+void TextBox::ScrollIntoSight(TextSpan span, SightPlace place)
+{
+    const std::size_t size = Text().size();
+    const std::size_t first = layout_.RowOf({std::min(span.start, size), false});
+    const std::size_t last = layout_.RowOf({std::min(span.end, size), false});
+    switch (place)
+    {
+    case SightPlace::StartAtTop:
+        return PutRowInSight(first, true);
+    case SightPlace::EndAtBottom:
+        return PutRowInSight(last, false);
+    case SightPlace::StartKept:
+        return Scrolled(viewport_.KeepRowInPlace(first));
+    case SightPlace::EndKept:
+        return Scrolled(viewport_.KeepRowInPlace(last));
+    case SightPlace::StartAnywhere:
+        return Scrolled(viewport_.ShowRow(first));
+    }
+}
+
 void TextBox::Moved(bool showCaret)
 {
     if (showCaret)
@@ -130,10 +151,20 @@ void TextBox::Tell(AccessibleNews::Kind kind, TextSpan span)
     platform_.Tell({kind, span});
 }
 
+void TextBox::PartApplied(const TextChange& change)
+{
+    if (change.inserted > 0)
+        Tell(AccessibleNews::Kind::Inserted, {change.start, change.start + change.inserted});
+    if (profile_.editsInTwoParts)
+        TellOfSelection();
+}
+
 void TextBox::TellOfSelection()
 {
     const std::size_t caret = selection_.Caret().index;
-    Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
+    if (!profile_.caretNewsOnlyOnMove || caret != toldCaret_)
+        Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
+    toldCaret_ = caret;
     const TextSpan selected{selection_.Start(), selection_.End()};
     const bool news = !profile_.selectionNewsOnlyOnChange ||
                       (selected != toldSelection_ && !(toldSelection_.Empty() && selected.Empty()));
@@ -197,7 +228,10 @@ TextBox::Box TextBox::CharacterBox(std::size_t index) const
 {
     const std::size_t row = layout_.RowOf({index, false});
     const RowShaping::Extent extent = platform_.CharacterExtent(row, index);
-    return {extent.x, extent.width, viewport_.RowTop(row)};
+    const std::u16string_view text = Text();
+    const bool flat = profile_.lfAfterCrHasNoHeight && index > 0 && index < text.size() &&
+                      text[index] == u'\n' && text[index - 1] == u'\r';
+    return {extent.x, extent.width, viewport_.RowTop(row), flat ? 0 : viewport_.RowHeight()};
 }
 
 std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
@@ -216,7 +250,37 @@ std::vector<TextBox::Box> TextBox::VisibleParts(TextSpan span) const
         // A row shaped right to left may stand its start right of its end.
         const int from = platform_.XOf(row, {part.start, false});
         const int to = platform_.XOf(row, {part.end, true});
-        parts.push_back({std::min(from, to), std::abs(to - from), viewport_.RowTop(row)});
+        parts.push_back({std::min(from, to), std::abs(to - from), viewport_.RowTop(row),
+                         viewport_.RowHeight()});
     }
     return parts;
+}
+
+// Past a character's middle GTK's view finds the caret place after its cluster and steps back a
+// code point from there: the cluster's last. It counts by code points here, not by what the
+// caret steps over: the character before a row is the last code point of its line break. In a
+// right-to-left run its step back goes the wrong way; this box answers what is under the point.
+std::size_t TextBox::ReadingCharacterAt(ViewPoint point) const
+{
+    const std::u16string_view text = Text();
+    const double y = std::clamp(point.y, 0.0, std::max(0.0, viewport_.Height() - 1.0));
+    const bool belowRows = y > viewport_.RowTop(layout_.RowCount());
+    const std::size_t row = belowRows ? layout_.RowCount() - 1 : viewport_.RowAt(y);
+    const TextSpan bounds = layout_.Row(row);
+    const int start = platform_.XOf(row, {bounds.start, false});
+    const int end = platform_.XOf(row, {bounds.end, true});
+    // Beyond either end of the row as it is drawn, whichever way it runs.
+    const bool forward = start <= end;
+    const bool beforeStart = forward ? point.x < start : point.x > start;
+    const bool beyondEnd = forward ? point.x >= end : point.x <= end;
+    if (belowRows)
+        return beyondEnd || text.empty() ? text.size() : PreviousCodePoint(text, text.size());
+    if (beforeStart)
+        return bounds.start > 0 ? PreviousCodePoint(text, bounds.start) : 0;
+    if (beyondEnd)
+        return bounds.end;
+    const std::size_t under = platform_.CharacterAt(row, point.x);
+    if (platform_.PlaceAt(row, point.x).index > under)
+        return PreviousCodePoint(text, layout_.NextBoundary(under));
+    return under;
 }

@@ -4,6 +4,14 @@
 
 void TextEditing::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
+    if (!inTwoParts_ || removed == 0 || inserted.empty())
+        return ApplyPart(start, removed, inserted);
+    ApplyPart(start, removed, {});
+    ApplyPart(start, 0, inserted);
+}
+
+void TextEditing::ApplyPart(std::size_t start, std::size_t removed, std::u16string_view inserted)
+{
     if (removing_ && removed > 0)
         removing_(start, removed);
     const TextChange change = layout_.Replace(start, removed, inserted);

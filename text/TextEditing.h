@@ -22,10 +22,12 @@ public:
     // reader is told of a deletion before it, so that it can read what goes.
     using RemovalListener = std::function<void(std::size_t start, std::size_t removed)>;
 
+    // Edits in two parts replace text by a deletion and then an insertion, each heard of and
+    // followed by the selection on its own.
     TextEditing(TextLayout& layout, TextSelection& selection, EditHistory& history,
-                Listener changed = {}, RemovalListener removing = {})
+                Listener changed = {}, RemovalListener removing = {}, bool inTwoParts = false)
         : layout_(layout), selection_(selection), history_(history), changed_(std::move(changed)),
-          removing_(std::move(removing))
+          removing_(std::move(removing)), inTwoParts_(inTwoParts)
     {
     }
 
@@ -40,9 +42,12 @@ public:
     std::optional<TextSpan> Restore(const EditGroup& edits);
 
 private:
+    void ApplyPart(std::size_t start, std::size_t removed, std::u16string_view inserted);
+
     TextLayout& layout_;
     TextSelection& selection_;
     EditHistory& history_;
     Listener changed_;
     RemovalListener removing_;
+    bool inTwoParts_;
 };

@@ -79,6 +79,16 @@ bool Viewport::PutRowAt(std::size_t row, bool top)
     return ScrollTo(top ? rowTop : rowTop + rowHeight_ - ViewHeight());
 }
 
+bool Viewport::KeepRowInPlace(std::size_t row)
+{
+    const double top = RowTop(row);
+    if (top < 0 || top >= height_ || height_ < 2)
+        return false;
+    const double share = top / (height_ - 1);
+    const double kept = std::floor(share * std::max(0, height_ - rowHeight_));
+    return ScrollTo(static_cast<double>(row) * rowHeight_ - kept);
+}
+
 void Viewport::KeepPlace(double positionBefore, double lastBefore)
 {
     const double last = LastPosition();
@@ -119,8 +129,8 @@ bool Viewport::BelowRows(double y) const
     return y >= TotalHeight() - position_;
 }
 
-// GTK's adjustment counts pixels, with a step of a row and a page of the view less a row; the
-// edit control's bar counts rows, a page being the rows in sight.
+// GTK's adjustment counts pixels, with a step of a tenth of the view and a page of the view less
+// a row; the edit control's bar counts rows, a page being the rows in sight.
 ScrollBar Viewport::Bar() const
 {
     if (rules_.wholeRows)
@@ -129,12 +139,9 @@ ScrollBar Viewport::Bar() const
         return {0, static_cast<double>(rows_), inSight, position_ / rowHeight_, 1, inSight};
     }
     const double page = std::max(height_, 1);
-    return {0,
-            std::max(TotalHeight(), page),
-            page,
-            position_,
-            double(rowHeight_),
-            std::max<double>(rowHeight_, page - rowHeight_)};
+    const double row = rowHeight_;
+    const double step = page / 10;
+    return {0, std::max(TotalHeight(), page), page, position_, step, std::max(row, page - row)};
 }
 
 bool Viewport::ScrollToBarPosition(double position)

@@ -55,6 +55,10 @@ public:
     bool ShowRow(std::size_t row);
     // Scrolls the row to the top of the view, or to its bottom.
     bool PutRowAt(std::size_t row, bool top);
+    // A row whose top is in sight stays as far down the view, as a share of it, as it stood,
+    // the share now of the room above a whole row: kept where it is and seen whole, as GTK's
+    // view keeps a place in sight. A row whose top is not in sight stays out of it.
+    bool KeepRowInPlace(std::size_t row);
     // After a new text, given where the view stood and where its end was before it: a view
     // scrolled to its end stays at its end, so that what grows there (the escapes of what is
     // typed at the end of the upper box) comes into sight; any other keeps its place, as far as

@@ -141,7 +141,7 @@ ViewPoint TextBoxGtk::PointOf(double x, double y) const
 GdkRectangle TextBoxGtk::Rectangle(const TextBox::Box& box) const
 {
     return {TextMargin + box.x / PANGO_SCALE, static_cast<int>(std::lround(box.top)),
-            box.width / PANGO_SCALE, box_.View().RowHeight()};
+            box.width / PANGO_SCALE, box.height};
 }
 
 void TextBoxGtk::SetAdjustment(GtkAdjustment* adjustment)

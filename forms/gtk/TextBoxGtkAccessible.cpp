@@ -7,6 +7,8 @@
 #include "DisplayText.h"
 #include "TextBoxGtk.h"
 #include "TextBoxGtkAttributes.h"
+#include "TextBoxGtkOffsets.h"
+#include "TextBoxGtkPlaces.h"
 #include "Utf16.h"
 #include "forms/Guarded.h"
 
@@ -38,15 +40,9 @@ G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
 
 void kelvorn_text_view_accessible_init(KelvornTextViewAccessible*) {}
 
-TextBoxGtk* ViewOf(gpointer accessible)
-{
-    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
-    return widget != nullptr ? &TextBoxGtk::Of(widget) : nullptr;
-}
-
 TextBox* BoxOf(gpointer accessible)
 {
-    TextBoxGtk* view = ViewOf(accessible);
+    TextBoxGtk* view = AccessibleView(accessible);
     return view != nullptr ? &view->Box() : nullptr;
 }
 
@@ -56,23 +52,13 @@ TextBox* EditableBoxOf(gpointer accessible)
     return box != nullptr && box->Editable() ? box : nullptr;
 }
 
-// ATK counts characters; the box counts UTF-16 code units.
-std::size_t UnitsOf(const TextBox& box, gint offset)
-{
-    return offset < 0 ? box.Text().size()
-                      : box.Layout().UnitsOfCharacters(static_cast<std::size_t>(offset));
-}
-
-gint OffsetOf(const TextBox& box, std::size_t units)
-{
-    return static_cast<gint>(box.Layout().CharactersBefore(units));
-}
-
-// A span as ATK gives it, in characters, the end -1 for the text's end.
+// A span as ATK gives it, in characters, either end -1 for the text's end, and either end
+// first, as GTK's view takes it.
 TextSpan SpanOf(const TextBox& box, gint start, gint end)
 {
-    const std::size_t from = UnitsOf(box, std::max(0, start));
-    return {from, std::max(from, UnitsOf(box, end))};
+    const std::size_t from = UnitsOf(box, start);
+    const std::size_t to = UnitsOf(box, end);
+    return {std::min(from, to), std::max(from, to)};
 }
 
 // A screen reader asking for more text than memory allows gets none.
@@ -167,7 +153,7 @@ gboolean AddSelection(AtkText* accessible, gint start, gint end)
 gboolean RemoveSelection(AtkText* accessible, gint number)
 {
     TextBox* box = BoxOf(accessible);
-    if (box == nullptr || number != 0)
+    if (box == nullptr || number != 0 || box->Selection().Empty())
         return FALSE;
     const std::size_t caret = box->Selection().Caret().index;
     box->Select(caret, caret);
@@ -203,8 +189,8 @@ gchar* TextAround(AtkText* accessible, gint offset, AtkTextBoundary boundary, Re
     const TextBox* box = BoxOf(accessible);
     if (box == nullptr)
         return nullptr;
-    const TextSpan unit =
-        box->Units().Around(UnitsOf(*box, std::max(0, offset)), BoundaryOf(boundary), side);
+    // An offset before the text is its end, as GTK's view reads it.
+    const TextSpan unit = box->Units().Around(UnitsOf(*box, offset), BoundaryOf(boundary), side);
     *start = OffsetOf(*box, unit.start);
     *end = OffsetOf(*box, unit.end);
     return TextBetween(*box, unit.start, unit.end);
@@ -228,52 +214,6 @@ gchar* GetTextAfterOffset(AtkText* accessible, gint offset, AtkTextBoundary boun
     return TextAround(accessible, offset, boundary, ReadingSide::After, start, end);
 }
 
-// Where the widget's own coordinates start, in those a tool asks in: the screen's or the
-// window's.
-GdkPoint OriginOf(GtkWidget* widget, AtkCoordType coordinates)
-{
-    GdkPoint origin{0, 0};
-    if (coordinates == ATK_XY_SCREEN)
-        gdk_window_get_origin(gtk_widget_get_window(widget), &origin.x, &origin.y);
-    else if (coordinates == ATK_XY_WINDOW)
-        gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &origin.x,
-                                         &origin.y);
-    return origin;
-}
-
-// For magnifiers and pointer review: where a character stands on the screen or in the window.
-void GetCharacterExtents(AtkText* accessible, gint offset, gint* x, gint* y, gint* width,
-                         gint* height, AtkCoordType coordinates)
-{
-    *x = *y = *width = *height = 0;
-    const TextBoxGtk* view = ViewOf(accessible);
-    if (view == nullptr || offset < 0 || gtk_widget_get_window(view->Widget()) == nullptr)
-        return;
-    const TextBox& box = view->Box();
-    const GdkRectangle character = view->Rectangle(box.CharacterBox(UnitsOf(box, offset)));
-    const GdkPoint origin = OriginOf(view->Widget(), coordinates);
-    *x = origin.x + character.x;
-    *y = origin.y + character.y;
-    *width = character.width;
-    *height = character.height;
-}
-
-// The character under a point, for pointer review; -1 outside the box.
-gint GetOffsetAtPoint(AtkText* accessible, gint x, gint y, AtkCoordType coordinates)
-{
-    const TextBoxGtk* view = ViewOf(accessible);
-    if (view == nullptr || gtk_widget_get_window(view->Widget()) == nullptr)
-        return -1;
-    GtkWidget* widget = view->Widget();
-    const GdkPoint origin = OriginOf(widget, coordinates);
-    x -= origin.x;
-    y -= origin.y;
-    if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(widget) ||
-        y >= gtk_widget_get_allocated_height(widget))
-        return -1;
-    return OffsetOf(view->Box(), view->Box().CharacterAt(view->PointOf(x, y)));
-}
-
 void InitText(AtkTextIface* text)
 {
     text->get_character_extents = GetCharacterExtents;
@@ -293,6 +233,7 @@ void InitText(AtkTextIface* text)
     text->get_text_after_offset = GetTextAfterOffset;
     text->get_run_attributes = RunAttributes;
     text->get_default_attributes = DefaultAttributes;
+    text->scroll_substring_to = ScrollSubstringTo;
 }
 
 // ATK counts positions in characters and the text to insert in bytes.
@@ -312,7 +253,7 @@ void InsertText(AtkEditableText* accessible, const gchar* text, gint length, gin
     Reporting(
         [&]
         {
-            box->EditAsTool(UnitsOf(*box, std::max(0, *position)), 0, Utf8ToUtf16(utf8));
+            box->EditAsTool(UnitsOf(*box, *position), 0, Utf8ToUtf16(utf8));
             *position +=
                 static_cast<gint>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size())));
         });
@@ -344,7 +285,7 @@ void CutText(AtkEditableText* accessible, gint start, gint end)
 void PasteText(AtkEditableText* accessible, gint position)
 {
     if (TextBox* box = EditableBoxOf(accessible))
-        Reporting([&] { box->PasteAsTool(UnitsOf(*box, std::max(0, position))); });
+        Reporting([&] { box->PasteAsTool(UnitsOf(*box, position)); });
 }
 
 void InitEditableText(AtkEditableTextIface* text)
@@ -368,11 +309,12 @@ AtkStateSet* RefStateSet(AtkObject* accessible)
 {
     AtkStateSet* states =
         ATK_OBJECT_CLASS(kelvorn_text_view_accessible_parent_class)->ref_state_set(accessible);
+    // As GTK's view: a box that cannot be edited says only that it is not editable.
     if (const TextBox* box = BoxOf(accessible))
     {
         atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-        atk_state_set_add_state(states, box->Editable() ? ATK_STATE_EDITABLE : ATK_STATE_READ_ONLY);
-        atk_state_set_add_state(states, ATK_STATE_SELECTABLE_TEXT);
+        if (box->Editable())
+            atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     }
     return states;
 }

@@ -633,11 +633,12 @@ TEST(TextBox, TellsScreenReadersAsThePlatformsBoxDoes)
          EditControlProfile(),
          {Press{BoxKey::Right}},
          {CaretMoved, SelectionChanged}},
+        // GTK's buffer deletes and then inserts, and tells of the caret after each.
         {"typing over a selection",
          GtkTextViewProfile(),
          {Press{BoxKey::Right, Shift}, u"x"},
-         {CaretMoved, SelectionChanged, Removing, Inserted, CaretMoved, SelectionChanged,
-          TextChanged}},
+         {CaretMoved, SelectionChanged, Removing, CaretMoved, SelectionChanged, Inserted,
+          CaretMoved, TextChanged}},
     };
     for (const NewsCase& c : cases)
     {

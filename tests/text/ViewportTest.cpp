@@ -22,7 +22,7 @@ Viewport ViewOf(const TextBoxProfile& profile)
 TEST(Viewport, ScrollsByPixelsAsGtksView)
 {
     Viewport view = ViewOf(GtkTextViewProfile());
-    EXPECT_EQ(view.Bar(), (ScrollBar{0, 200, 55, 0, 10, 45}));
+    EXPECT_EQ(view.Bar(), (ScrollBar{0, 200, 55, 0, 5.5, 45})) << "a step of a tenth of the view";
     EXPECT_EQ(view.PageRows(), 5) << "nine tenths of the view";
     EXPECT_TRUE(view.ScrollPage(true));
     EXPECT_DOUBLE_EQ(view.Position(), 49.5);

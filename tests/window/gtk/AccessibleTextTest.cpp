@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -207,12 +208,17 @@ TEST(AccessibleText, TheCharacterUnderAPointIsTheOneDrawnThere)
                 offset)
                 << "coordinates " << coordinates;
         }
-        gint x = 0;
-        gint y = 0;
-        gint width = 0;
-        gint height = 0;
-        atk_text_get_character_extents(text, 0, &x, &y, &width, &height, coordinates);
-        EXPECT_EQ(atk_text_get_offset_at_point(text, x - 40, y, coordinates), -1);
+        // Left of the text, as GTK's view answers: the character before the row.
+        for (const auto& [rowStart, before] : {std::pair{0, 0}, std::pair{7, 6}})
+        {
+            gint x = 0;
+            gint y = 0;
+            gint width = 0;
+            gint height = 0;
+            atk_text_get_character_extents(text, rowStart, &x, &y, &width, &height, coordinates);
+            EXPECT_EQ(atk_text_get_offset_at_point(text, x - 40, y + height / 2, coordinates),
+                      before);
+        }
     }
 }
 

@@ -1,10 +1,14 @@
 // Kelvorn's window built from GTK's own text views: the same frame, places, sizes and start-up
 // text, the lower box showing the upper one's escapes after every change. A screen reader's
 // session on it tells what it would say to a stock GtkTextView in Kelvorn's place.
-//   stock-text-view-window    (its title is "Stock text view")
+//   stock-text-view-window [WINDOW UPPER LOWER]    (its title is "Stock text view")
+// Kelvorn's window grows with its font; given where its client area stands on the screen and
+// where each box's frame stands in it (each X,Y,WIDTH,HEIGHT), as measured on the running
+// program, this one takes the same, so that rows wrap, scroll and stand where Kelvorn's do.
 
 #include "conversion/HexEscape.h"
 
+#include <cstdio>
 #include <gtk/gtk.h>
 #include <string>
 
@@ -67,21 +71,53 @@ void Inserting(GtkTextBuffer* buffer, GtkTextIter* location, const gchar* text, 
     g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(Inserting), nullptr);
 }
 
-GtkTextView* AddBox(GtkFixed* fixed, int top, bool editable)
+struct Place
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct Shape
+{
+    // Its client area; where the desktop puts it, unless told.
+    Place area{0, 0, 671, 331};
+    bool placed = false;
+    Place upper{8, 8, 655, 149};
+    Place lower{8, 171, 655, 149};
+};
+
+bool Read(const char* given, Place& place)
+{
+    return std::sscanf(given, "%d,%d,%d,%d", &place.x, &place.y, &place.width, &place.height) == 4;
+}
+
+Shape ShapeOf(int argc, char** argv)
+{
+    Shape shape;
+    shape.placed = argc == 4 && Read(argv[1], shape.area) && Read(argv[2], shape.upper) &&
+                   Read(argv[3], shape.lower);
+    if (argc != 1 && !shape.placed)
+        g_error("usage: stock-text-view-window [X,Y,W,H X,Y,W,H X,Y,W,H]");
+    return shape;
+}
+
+GtkTextView* AddBox(GtkFixed* fixed, const Place& place, bool editable)
 {
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_ALWAYS);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
-    gtk_widget_set_size_request(scrolled, 655, 149);
+    gtk_widget_set_size_request(scrolled, place.width, place.height);
     GtkWidget* view = gtk_text_view_new();
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
     gtk_text_view_set_editable(GTK_TEXT_VIEW(view), editable);
     // Tab goes to the next box, as in Kelvorn.
     gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view), FALSE);
     gtk_container_add(GTK_CONTAINER(scrolled), view);
-    gtk_fixed_put(fixed, scrolled, 8, top);
+    gtk_fixed_put(fixed, scrolled, place.x, place.y);
     return GTK_TEXT_VIEW(view);
 }
 
@@ -90,23 +126,26 @@ GtkTextView* AddBox(GtkFixed* fixed, int top, bool editable)
 int main(int argc, char** argv)
 {
     gtk_init(&argc, &argv);
+    const Shape shape = ShapeOf(argc, argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Stock text view");
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
     // Kelvorn's font, so that both windows wrap and scroll alike.
     GtkCssProvider* style = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(style, "window { font-family: Tahoma; font-size: 11px; }", -1,
-                                    nullptr);
+    // Kelvorn's boxes leave two pixels between the frame and the text on either side.
+    gtk_css_provider_load_from_data(
+        style, "window { font-family: Tahoma; font-size: 11px; } textview { padding: 0 2px; }", -1,
+        nullptr);
     gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window),
                                               GTK_STYLE_PROVIDER(style),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, 671, 331);
+    gtk_widget_set_size_request(fixed, shape.area.width, shape.area.height);
     gtk_container_add(GTK_CONTAINER(window), fixed);
 
-    GtkTextView* upper = AddBox(GTK_FIXED(fixed), 8, true);
-    GtkTextView* lower = AddBox(GTK_FIXED(fixed), 171, false);
+    GtkTextView* upper = AddBox(GTK_FIXED(fixed), shape.upper, true);
+    GtkTextView* lower = AddBox(GTK_FIXED(fixed), shape.lower, false);
     Boxes boxes{gtk_text_view_get_buffer(upper), gtk_text_view_get_buffer(lower)};
     g_signal_connect(boxes.upper, "insert-text", G_CALLBACK(Inserting), nullptr);
     g_signal_connect(boxes.upper, "changed", G_CALLBACK(UpperChanged), &boxes);
@@ -116,6 +155,8 @@ int main(int argc, char** argv)
     gtk_text_buffer_get_end_iter(boxes.upper, &end);
     gtk_text_buffer_place_cursor(boxes.upper, &end);
 
+    if (shape.placed)
+        gtk_window_move(GTK_WINDOW(window), shape.area.x, shape.area.y);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(GTK_WIDGET(upper));

@@ -23,7 +23,8 @@ fact() { sed -n "s/^$1: //p" <<<"$seen"; }
 check "both boxes found" "2" "$(fact 'text boxes')"
 check "upper box read" "'你好\\r\\n'" "$(fact 'upper text')"
 check "lower box read" '\xE4\xBD\xA0\xE5\xA5\xBD\x0D\x0A' "$(fact 'lower text')"
-check "lower box read-only" "True" "$(fact 'lower read-only')"
+# As GTK's own view that cannot be edited, it says only that it is not editable.
+check "lower box not said read-only" "False" "$(fact 'lower read-only')"
 check "lower box not editable" "False" "$(fact 'lower editable')"
 check "lower box multi-line" "True" "$(fact 'lower multi-line')"
 # Typing "A" adds "\x41" after the 32 characters there were: only that is news.

@@ -5,7 +5,8 @@ step, the step's name, a tab, and what Orca said for it (utterances joined by " 
     orca_session.py PROGRAM WORK-DIRECTORY    (on its own session bus, with DISPLAY set)
 
 A step is over when Orca has taken every key of it, has had at least one event from the program
-since, and has finished every event it queued; only then is the next key pressed, so that what
+since (unless the step is one the program has no news for), and has finished every event it
+queued; only then is the next key pressed, so that what
 Orca says lands in the step that caused it. The log is read afresh while waiting.
 """
 import os
@@ -20,12 +21,15 @@ log = os.path.join(work, "orca-debug.out")
 # What the session does: (name, xdotool keys). The upper box holds 你好 and a line break at
 # start, the caret before 你; the focus goes to the lower box and back, two lines are typed
 # under 你好 and walked through, then the lower box is read.
-def each(*keys, typed=False):
-    return [("type " + k if typed else k, [k]) for k in keys]
+def each(*keys, typed=False, quiet=False):
+    return [("type " + k if typed else k, [k], quiet) for k in keys]
 
 
+# The first ctrl+End leaves the caret where it stood, at the end: neither box has news for it,
+# as GTK's own view tells nothing of a caret key that moves nothing.
 STEPS = (
-    each("Tab", "shift+Tab", "ctrl+End")
+    each("Tab", "shift+Tab")
+    + each("ctrl+End", quiet=True)
     + each("a", "b", "space", "c", "d", typed=True)
     + each("Return")
     + each("e", "f", "space", "g", "h", typed=True)
@@ -77,12 +81,12 @@ def idle():
     return queued == done and begun == ended
 
 
-def step_done(offset, keys, app):
+def step_done(offset, keys, app, quiet):
     text = read_log(offset)
     if text.count("vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT") < keys:
         return False
-    if not re.search(rf"EVENT MANAGER: Dequeued object:\S+ .* from \[application \| {app}\]",
-                     text):
+    news = rf"EVENT MANAGER: Dequeued object:\S+ .* from \[application \| {app}\]"
+    if not quiet and not re.search(news, text):
         return False
     return idle()
 
@@ -158,11 +162,11 @@ try:
                     START_SECONDS, "focus in the window"):
         sys.exit(1)
 
-    for name, keys in STEPS:
+    for name, keys, quiet in STEPS:
         offset = log_size()
         subprocess.run(["xdotool", "key"] + keys, check=True)
         presses = sum(len(k.split("+")) for k in keys)
-        wait_for(lambda: step_done(offset, presses, app), STEP_SECONDS, f"step {name}")
+        wait_for(lambda: step_done(offset, presses, app, quiet), STEP_SECONDS, f"step {name}")
         # The log indents the continuation of a line it breaks; a key's name comes with a space
         # after it, which says nothing.
         said = [s.replace("\n" + " " * 18, "\n").replace("\n", "\\n").replace("\r", "\\r")
