@@ -145,6 +145,9 @@ struct TextBoxProfile
     // The most code units that edits may leave in a box that has not been given a limit.
     std::size_t defaultLimit;
     ScrollRules scroll;
+    // Left and Right with a selection take one step from the caret, as with none, rather than
+    // going to the selection's edge.
+    bool stepsFromCaretOverSelection;
 };
 
 // GtkTextView's keys and ways.

@@ -83,8 +83,7 @@ constexpr auto EditControlKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
 });
 
-// Ctrl+Backspace types DEL, which goes in as any character; other control characters do
-// nothing.
+// Ctrl+Backspace types DEL, which does nothing, as other control characters bound to nothing.
 constexpr std::array EditControlCharacters{
     CharacterBinding{u'\b', true, BoxKind::Editable, BoxCommand::DeleteBackward},
     CharacterBinding{u'\r', false, BoxKind::Editable, BoxCommand::InsertLineBreak},
@@ -147,6 +146,7 @@ const TextBoxProfile& GtkTextViewProfile()
         .defaultLimit = std::numeric_limits<std::size_t>::max(),
         // As GTK's view: a page is nine tenths of the view.
         .scroll = {.wholeRows = false, .pageShare = 0.9},
+        .stepsFromCaretOverSelection = false,
     };
     return profile;
 }
@@ -186,6 +186,7 @@ const TextBoxProfile& EditControlProfile()
         // As Wine's edit control answers it; Windows documents 32,767.
         .defaultLimit = 30'000,
         .scroll = {.wholeRows = true, .pageShare = 1.0},
+        .stepsFromCaretOverSelection = true,
     };
     return profile;
 }
