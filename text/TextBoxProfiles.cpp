@@ -81,6 +81,7 @@ constexpr auto EditControlKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::Insert, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
     KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
+    KeyBinding{BoxKey::Backspace, AltHeld, NoModifiers, BoxKind::Editable, BoxCommand::Undo},
 });
 
 // Ctrl+Backspace types DEL, which does nothing, as other control characters bound to nothing.
@@ -121,7 +122,8 @@ const TextBoxProfile& GtkTextViewProfile()
                                   .separators = true,
                                   .doubledCarriageReturn = false},
                    .tabStops = {.unit = TabStops::Unit::Space, .count = 8},
-                   .spacesHangPastWidth = false},
+                   .spacesHangPastWidth = false,
+                   .longWordsLeaveTheLastCharacter = false},
         .steps = CaretSteps::Characters,
         .wordsWithinRows = false,
         .undo = UndoModel::Actions,
@@ -161,7 +163,8 @@ const TextBoxProfile& EditControlProfile()
                                   .separators = false,
                                   .doubledCarriageReturn = true},
                    .tabStops = {.unit = TabStops::Unit::DialogUnit, .count = 32},
-                   .spacesHangPastWidth = false},
+                   .spacesHangPastWidth = false,
+                   .longWordsLeaveTheLastCharacter = true},
         .steps = CaretSteps::CodePoints,
         .wordsWithinRows = true,
         .undo = UndoModel::LastRun,

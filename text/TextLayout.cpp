@@ -508,19 +508,20 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resu
     return false;
 }
 
-// The start of the word the character belongs to, where the rule of words has it. Otherwise a
+// The start of the word the character belongs to, where the rule of words has it: the stop before
+// the place after the character. Otherwise a
 // backslash that does not fit is itself the last place to end; a blank that does not fit takes
 // the word before it, which goes to the next row with its blanks, as the edit control carries
 // the first word that does not fit, where that word does not start the row; and a row ends
 // after its last space or before its last backslash. Where none of these lies after the row's
-// start, the row ends before the character.
+// start, the word is broken (WordBrokenBefore).
 std::size_t TextLayout::RowEndBefore(std::size_t rowStart, std::size_t index,
                                      std::size_t lastBreak) const
 {
     if (breakRule_ != nullptr)
     {
-        const std::size_t stop = breakRule_->PreviousStop(text_, index);
-        return stop > rowStart && stop <= index ? stop : index;
+        const std::size_t stop = breakRule_->PreviousStop(text_, index + 1);
+        return stop > rowStart && stop <= index ? stop : WordBrokenBefore(rowStart, index);
     }
     if (text_[index] == u'\\')
         return index;
@@ -531,9 +532,19 @@ std::size_t TextLayout::RowEndBefore(std::size_t rowStart, std::size_t index,
             --start;
         while (start > rowStart && !IsSpace(text_[start - 1]) && text_[start] != u'\\')
             --start;
-        return start > rowStart ? start : index;
+        return start > rowStart ? start : WordBrokenBefore(rowStart, index);
     }
-    return lastBreak == NoBreak ? index : lastBreak;
+    return lastBreak == NoBreak ? WordBrokenBefore(rowStart, index) : lastBreak;
+}
+
+// Before the character that does not fit, or, where the rules leave a character's room, before
+// the one before it, a surrogate pair whole, so long as the row keeps a character.
+std::size_t TextLayout::WordBrokenBefore(std::size_t rowStart, std::size_t index) const
+{
+    if (!rules_.longWordsLeaveTheLastCharacter)
+        return index;
+    const std::size_t before = index >= 2 && PairAt(text_, index - 2) ? index - 2 : index - 1;
+    return before > rowStart ? before : index;
 }
 
 std::vector<TextSpan> TextLayout::Wrapped() const

@@ -177,6 +177,7 @@ private:
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
     // Where a row that cannot take the character at index ends.
     std::size_t RowEndBefore(std::size_t rowStart, std::size_t index, std::size_t lastBreak) const;
+    std::size_t WordBrokenBefore(std::size_t rowStart, std::size_t index) const;
     int TabStop() const;
     // The rules' unit of tab stops, four times over, in layout units.
     int FourTabUnits() const;

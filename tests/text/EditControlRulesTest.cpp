@@ -258,8 +258,8 @@ TEST(EditControlRules, ANewTextFromTheStartPutsTheCaretAndTheViewAtTheStart)
 }
 
 // Rows of eight characters: a word whose blanks do not fit goes to the next row with them, as the
-// edit control carries the first word that does not fit; blanks that start a row wrap as
-// characters do.
+// edit control carries the first word that does not fit; a word, or blanks, too long for a row
+// break before the last character that fits, leaving the edit control's character of room.
 TEST(EditControlRules, AWordWhoseBlanksDoNotFitGoesToTheNextRow)
 {
     struct Case
@@ -269,12 +269,14 @@ TEST(EditControlRules, AWordWhoseBlanksDoNotFitGoesToTheNextRow)
     };
     const Case cases[] = {
         {u"ab cd      ef", {0, 3, 11}},
-        {u"ab cd\t\t\tef", {0, 3, 6, 7, 8}},
-        {u"abcd      ", {0, 8}},
-        {u"          x", {0, 8}},
+        {u"ab cd\t\t\tef", {0, 3, 5, 6, 7, 8}},
+        {u"abcd      ", {0, 7}},
+        {u"          x", {0, 7}},
+        {u"abcdefghijklmnopqrst", {0, 7, 14}},
+        {u"abcdefg\U0001F600h", {0, 7}},
         {u"ab cd ef gh", {0, 6}},
         {u"ab\\x41   \\x42", {0, 2, 9}},
-        {u"ab \\x41\\x42      ", {0, 7, 15}},
+        {u"ab \\x41\\x42      ", {0, 7, 14}},
     };
     for (const Case& c : cases)
     {
@@ -313,7 +315,7 @@ TEST(EditControlRules, SoftLineBreaksStandWhereRowsWereWrapped)
     Box box;
     box->SetText(u"one two three\r\nfour fivesixseveneight");
     EXPECT_EQ(box->Layout().WithSoftLineBreaks(),
-              u"one two \r\r\nthree\r\nfour \r\r\nfivesixs\r\r\neveneigh\r\r\nt");
+              u"one two \r\r\nthree\r\nfour \r\r\nfivesix\r\r\nsevenei\r\r\nght");
     EXPECT_EQ(box->Text(), u"one two three\r\nfour fivesixseveneight");
 }
 
@@ -361,19 +363,19 @@ TEST(EditControlRules, AProgramsRuleOfWordsSaysWhereRowsEndAndWordsGo)
     const HyphenatedWords hyphenated;
     Box box;
     box->SetText(u"aa-bb-cc-dd abcdefghijkl");
-    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 8, 12, 20}));
+    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 7, 12, 19}));
     box->SetWordRule(&hyphenated);
-    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 6, 12, 20}));
+    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 6, 12, 19}));
     box->SetText(u"aa-bb-cc-dd-ee");
     EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 6}));
     box->Select(1, 1);
     box->KeyPressed(BoxKey::Right, ControlHeld);
     EXPECT_EQ(box->Selection().Caret().index, 3u);
     box->SetWordRule(nullptr);
-    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 8}));
+    EXPECT_EQ(box.RowStarts(), (std::vector<std::size_t>{0, 7}));
     box->Select(1, 1);
     box->KeyPressed(BoxKey::Right, ControlHeld);
-    EXPECT_EQ(box->Selection().Caret().index, 8u);
+    EXPECT_EQ(box->Selection().Caret().index, 7u);
 }
 
 } // namespace
