@@ -101,7 +101,7 @@ private:
     LRESULT OnPaint(UINT, WPARAM, LPARAM);
     LRESULT OnVerticalScroll(UINT, WPARAM wParam, LPARAM);
     LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetDialogCode(UINT, WPARAM, LPARAM);
+    LRESULT OnGetDialogCode(UINT, WPARAM, LPARAM lParam);
     LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnCharacter(UINT, WPARAM wParam, LPARAM);
     LRESULT OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam);

@@ -462,10 +462,14 @@ LRESULT TextBoxWin::OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam)
 
 // As a multi-line edit control answers, whatever the key and its styles: tools that tell a
 // text box by its answer find one. The program's own loop moves the focus on Tab without
-// asking.
-LRESULT TextBoxWin::OnGetDialogCode(UINT, WPARAM, LPARAM)
+// asking. As documented, it wants Alt+Backspace's message too, which undoes.
+LRESULT TextBoxWin::OnGetDialogCode(UINT, WPARAM, LPARAM lParam)
 {
-    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    const bool altBackspace =
+        message != nullptr && message->message == WM_SYSKEYDOWN && message->wParam == VK_BACK;
+    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS |
+           (altBackspace ? DLGC_WANTMESSAGE : 0);
 }
 
 LRESULT TextBoxWin::OnSetFocus(UINT, WPARAM, LPARAM)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -306,8 +307,70 @@ TEST(Win32Parity, ACutInAReadOnlyBoxCopiesAndEditsNothing)
         }
 }
 
-// Documented: Alt+Backspace undoes the last action (WM_SYSKEYDOWN), and its character is
-// answered TRUE (WM_SYSCHAR); Wine's edit control does neither.
+// Another program owning the clipboard, busy until it has answered nothing for a while.
+class BusyClipboardOwner
+{
+public:
+    explicit BusyClipboardOwner(DWORD busyMilliseconds)
+    {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring command = path;
+        command = L"\"" + command.substr(0, command.find_last_of(L'\\') + 1) +
+                  L"clipboard_owner.exe\" " + std::to_wstring(busyMilliseconds);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process_))
+            throw std::runtime_error("the clipboard's owner could not start");
+        if (!WindowDriver::SettleUntil([this] { return OwnerProcess() == process_.dwProcessId; }))
+            throw std::runtime_error("the other program did not take the clipboard");
+    }
+    ~BusyClipboardOwner()
+    {
+        WaitForSingleObject(process_.hProcess, 20000);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    BusyClipboardOwner(const BusyClipboardOwner&) = delete;
+    BusyClipboardOwner& operator=(const BusyClipboardOwner&) = delete;
+
+    // Read as the system keeps it, without opening the clipboard, which would wait for the
+    // owner.
+    static DWORD OwnerProcess()
+    {
+        DWORD process = 0;
+        if (const HWND owner = GetClipboardOwner())
+            GetWindowThreadProcessId(owner, &process);
+        return process;
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// Whoever sends WM_COPY reads the clipboard when it returns: the copy is made by then, even
+// while another program owns the clipboard and keeps busy, as the edit control makes it.
+TEST(Win32Parity, ACopyIsOnTheClipboardWhenWmCopyReturns)
+{
+    const Boxes boxes;
+    for (const HWND box : boxes.Both())
+    {
+        const char* which = box == boxes.Ours() ? "ours" : "the edit control";
+        SetWindowTextW(box, L"copied here");
+        SendMessageW(box, EM_SETSEL, 0, 6);
+        const BusyClipboardOwner owner(3000);
+        const DWORD sequence = GetClipboardSequenceNumber();
+        SendMessageW(box, WM_COPY, 0, 0);
+        EXPECT_NE(GetClipboardSequenceNumber(), sequence) << which;
+        EXPECT_EQ(BusyClipboardOwner::OwnerProcess(), GetCurrentProcessId()) << which;
+        EXPECT_EQ(WindowDriver::Clipboard(), "copied") << which;
+    }
+}
+
+// Documented: Alt+Backspace undoes the last action (WM_SYSKEYDOWN), its character is answered
+// TRUE (WM_SYSCHAR) and a dialog is told the box wants its message (WM_GETDLGCODE); Wine's edit
+// control does none of these.
 TEST(Win32Parity, AltBackspaceUndoesAsDocumented)
 {
     const Boxes boxes;
@@ -321,6 +384,13 @@ TEST(Win32Parity, AltBackspaceUndoesAsDocumented)
     WindowDriver::PressKey(Key::Backspace, {.alt = true});
     EXPECT_EQ(TextOf(boxes.Ours()), L"abcd");
     EXPECT_EQ(SendMessageW(boxes.Ours(), WM_SYSCHAR, VK_BACK, 1 << 29), TRUE);
+    MSG key{boxes.Ours(), WM_SYSKEYDOWN, VK_BACK, 1 << 29, 0, {}};
+    EXPECT_NE(SendMessageW(boxes.Ours(), WM_GETDLGCODE, VK_BACK, reinterpret_cast<LPARAM>(&key)) &
+                  DLGC_WANTMESSAGE,
+              0);
+    key.message = WM_KEYDOWN;
+    EXPECT_EQ(SendMessageW(boxes.Ours(), WM_GETDLGCODE, VK_BACK, reinterpret_cast<LPARAM>(&key)),
+              SendMessageW(boxes.Theirs(), WM_GETDLGCODE, VK_BACK, reinterpret_cast<LPARAM>(&key)));
 }
 
 // Messages whose answer alone is what the edit control gives: for a multi-line box many answer
