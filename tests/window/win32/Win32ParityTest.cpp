@@ -444,7 +444,9 @@ TEST(Win32Parity, QueriesAreAnsweredAsTheEditControlAnswersThem)
         {"WM_CUT", WM_CUT, 0, 0},
         {"WM_UNDO", WM_UNDO, 0, 0},
         {"EM_CANUNDO", EM_CANUNDO, 0, 0},
-        {"WM_UNDO, nothing to undo", WM_UNDO, 0, 0},
+        {"WM_UNDO, undoing the undo", WM_UNDO, 0, 0},
+        {"EM_EMPTYUNDOBUFFER", EM_EMPTYUNDOBUFFER, 0, 0},
+        {"EM_CANUNDO, emptied", EM_CANUNDO, 0, 0},
         {"WM_VSCROLL", WM_VSCROLL, SB_LINEDOWN, 0},
         {"WM_SETFONT", WM_SETFONT, 0, 0},
     };
@@ -455,8 +457,11 @@ TEST(Win32Parity, QueriesAreAnsweredAsTheEditControlAnswersThem)
         const auto [ours, theirs] = boxes.Ask(c.message, c.wParam, c.lParam);
         EXPECT_EQ(ours, theirs) << c.name;
     }
-    // Documented: a window that takes the wheel answers nothing (Wine's answers 1), and
+    // Documented: a multi-line box that has nothing to undo answers FALSE (Wine's TRUE), a window
+    // that takes the wheel answers nothing (Wine's answers 1), and
     // EM_SETIMESTATUS answers the status it replaces (Wine's the one it sets).
+    SendMessageW(boxes.Ours(), EM_EMPTYUNDOBUFFER, 0, 0);
+    EXPECT_EQ(SendMessageW(boxes.Ours(), WM_UNDO, 0, 0), FALSE);
     EXPECT_EQ(SendMessageW(boxes.Ours(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0), 0);
     EXPECT_EQ(SendMessageW(boxes.Ours(), EM_SETIMESTATUS, EMSIS_COMPOSITIONSTRING,
                            EIMES_GETCOMPSTRATONCE),
