@@ -323,7 +323,12 @@ public:
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process_))
             throw std::runtime_error("the clipboard's owner could not start");
-        if (!WindowDriver::SettleUntil([this] { return OwnerProcess() == process_.dwProcessId; }))
+        // Owned from the moment it was emptied, and put down once the text is on it.
+        if (!WindowDriver::SettleUntil(
+                [this] {
+                    return OwnerProcess() == process_.dwProcessId &&
+                           GetOpenClipboardWindow() == nullptr;
+                }))
             throw std::runtime_error("the other program did not take the clipboard");
     }
     ~BusyClipboardOwner()
