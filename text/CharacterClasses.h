@@ -24,3 +24,15 @@ constexpr bool IsBlank(char16_t c)
 {
     return IsSpace(c) || IsLineBreak(c) || c == u'\v' || c == u'\f' || c == u'\u0085';
 }
+
+// What a box takes as a command rather than as text, when a key types it: C0's controls and DEL.
+constexpr bool IsControlCharacter(char16_t c)
+{
+    return c < u' ' || c == u'\x7F';
+}
+
+// The digits a box that takes only digits takes: the edit control's, 0 to 9.
+constexpr bool IsDecimalDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}

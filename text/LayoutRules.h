@@ -86,4 +86,7 @@ struct LayoutRules
     // does not fit goes to the next row, and the caret after the space stays in sight (the
     // edit control).
     bool spacesHangPastWidth;
+    // A word too long for a row is broken before the last character that fits, leaving a
+    // character's room, as the edit control breaks it; otherwise after it (Pango).
+    bool longWordsLeaveTheLastCharacter;
 };

@@ -2,13 +2,15 @@
 
 #include "TextBox.h"
 
+#include "CharacterClasses.h"
 #include "Surrogates.h"
 
 #include <algorithm>
+#include <iterator>
 
 TextBox::TextBox(const TextBoxProfile& profile, const WordRule& words, TextBoxPlatform& platform,
                  GlyphAdvances::Measure measure, GlyphAdvances::MeasureMany measureMany)
-    : profile_(profile), words_(words), platform_(platform),
+    : profile_(profile), ownWords_(words), words_(&words), platform_(platform),
       layout_(profile.layout, std::move(measure), std::move(measureMany)),
       selection_(words, profile.steps, profile.wordsWithinRows), history_(profile.undo),
       editing_(
@@ -60,16 +62,24 @@ void TextBox::CharacterTyped(char16_t character, unsigned modifiers)
         if (binding.character == character && Holds(binding.kind) &&
             !(binding.withoutControl && (modifiers & ControlHeld) != 0))
             return Run(binding.command);
-    // Other control characters are keys handled as such, or nothing at all.
-    if (character < u' ' || !editable_)
+    // Other control characters are keys handled as such, or nothing at all. Half of a
+    // surrogate pair goes in at once, as the edit control takes it: the other half, typed
+    // next, makes the pair.
+    if (IsControlCharacter(character) || !editable_ || (digitsOnly_ && !IsDecimalDigit(character)))
         return;
     ReplaceSelection({&character, 1});
 }
 
 void TextBox::Type(std::u16string_view text)
 {
-    if (editable_)
-        ReplaceSelection(text);
+    if (!editable_)
+        return;
+    if (!digitsOnly_)
+        return ReplaceSelection(text);
+    std::u16string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), IsDecimalDigit);
+    if (!digits.empty())
+        ReplaceSelection(digits);
 }
 
 void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
@@ -85,8 +95,12 @@ void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
              profile_.upDownReachTextEnds)
         down ? selection_.TextEnd(layout_, shift) : selection_.TextStart(shift);
     else if ((key == BoxKey::Left || key == BoxKey::Right) && !control &&
-             (shift || selection_.Empty()))
+             (shift || selection_.Empty() || profile_.stepsFromCaretOverSelection))
+    {
+        if (!shift)
+            selection_.MoveTo(selection_.Caret(), false);
         StepAcross(key, shift);
+    }
     else
     {
         // Words are passed the way they are drawn: in a row of right-to-left text, Ctrl+Right
@@ -166,6 +180,9 @@ void TextBox::Run(BoxCommand command)
     const bool editing = command != BoxCommand::MoveCaret && command != BoxCommand::SelectAll &&
                          command != BoxCommand::Copy && command != BoxCommand::NextRowStart &&
                          command != BoxCommand::Separator;
+    // A cut asked of a box that cannot be edited copies, as both platforms' boxes do.
+    if (command == BoxCommand::Cut && !editable_)
+        return Copy();
     if ((editing && !editable_) || !Wanted(command))
         return;
     switch (command)
@@ -239,10 +256,9 @@ void TextBox::DeleteBackward(bool byWord)
     if (!selection_.Empty())
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
-    std::size_t from =
-        byWord
-            ? words_.PreviousStop(Text(), caret)
-            : words_.BackspaceStop(Text(), caret).value_or(selection_.PreviousStep(layout_, caret));
+    std::size_t from = byWord ? words_->PreviousStop(Text(), caret)
+                              : words_->BackspaceStop(Text(), caret)
+                                    .value_or(selection_.PreviousStep(layout_, caret));
     from = std::min(from, caret);
     Replace(from, caret - from, {});
 }
@@ -253,8 +269,8 @@ void TextBox::DeleteForward(bool byWord)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     std::size_t to =
-        byWord ? words_.NextStop(Text(), caret)
-               : words_.DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
+        byWord ? words_->NextStop(Text(), caret)
+               : words_->DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
     to = std::max(to, caret);
     Replace(caret, to - caret, {});
 }
@@ -329,8 +345,18 @@ std::u16string_view TextBox::WithinLimit(std::size_t start, std::size_t removed,
     return inserted.substr(0, fits);
 }
 
+std::u16string_view TextBox::Cased(std::u16string_view inserted, std::u16string& storage) const
+{
+    if (letterCase_ == LetterCase::AsGiven || !caseMapping_ || inserted.empty())
+        return inserted;
+    storage = caseMapping_(inserted, letterCase_);
+    return storage;
+}
+
 void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
+    std::u16string cased;
+    inserted = Cased(inserted, cased);
     if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted)))
         Edited();
 }
@@ -347,7 +373,8 @@ bool TextBox::ReplaceWhole(std::size_t start, std::size_t removed, std::u16strin
 {
     start = std::min(start, Text().size());
     removed = std::min(removed, Text().size() - start);
-    inserted = WithinLimit(start, removed, inserted);
+    std::u16string cased;
+    inserted = WithinLimit(start, removed, Cased(inserted, cased));
     if (removed == 0 && inserted.empty())
         return true;
     const std::u16string removedText = Text().substr(start, removed);

@@ -18,6 +18,7 @@
 #include "WordRule.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,24 @@ enum class SightPlace
     StartKept,
     EndKept,
     StartAnywhere,
+};
+
+// The letters of what goes into a box: as they come, or made capitals or small letters.
+enum class LetterCase
+{
+    AsGiven,
+    Upper,
+    Lower,
+};
+// A platform's case mapping, which the text box does not carry.
+using CaseMapping = std::function<std::u16string(std::u16string_view, LetterCase)>;
+
+// Where a box that is given a new text stands: where it stood, as far as the new text reaches
+// (Viewport::KeepPlace), or at the start, the caret there, as though the box were new.
+enum class NewTextView
+{
+    KeepsPlace,
+    FromStart,
 };
 
 struct MenuItem
@@ -83,7 +102,7 @@ public:
     TextBox& operator=(const TextBox&) = delete;
 
     const TextBoxProfile& Profile() const { return profile_; }
-    const WordRule& Words() const { return words_; }
+    const WordRule& Words() const { return *words_; }
     const TextLayout& Layout() const { return layout_; }
     const TextSelection& Selection() const { return selection_; }
     const Viewport& View() const { return viewport_; }
@@ -111,6 +130,16 @@ public:
     void SetModified(bool modified) { modified_ = modified; }
     bool CanUndo() const { return history_.CanUndo(); }
     void ForgetHistory() { history_.Clear(); }
+    // Everything that goes in, typed, pasted or set, in the case given, as the platform maps it.
+    void SetLetterCase(LetterCase letterCase, CaseMapping mapping);
+    // Only digits may be typed; text from elsewhere still goes in whole.
+    void SetDigitsOnly(bool digitsOnly) { digitsOnly_ = digitsOnly; }
+    // A program's own rule for words, which then also says where rows may end; none for the
+    // box's own. The rule must outlive its use.
+    void SetWordRule(const WordRule* words);
+    // Tab stops of the box's own, in the units of its profile (LayoutRules' TabStops): none for
+    // the profile's, one for the distance between every two, more for the stops themselves.
+    void SetTabStops(std::vector<int> stops);
 
     // The platform's geometry: a row's height in a new font, whose characters are measured
     // anew; the text area's width in layout units and its height in pixels.
@@ -124,8 +153,9 @@ public:
 
     // The program's text: nothing changes when it is equal to the box's. Otherwise the caret
     // goes to the start, nothing is selected and the undo history is forgotten, as when a
-    // program sets an edit control's text, and the view keeps its place (Viewport::KeepPlace).
-    bool SetText(std::u16string text);
+    // program sets an edit control's text, and the view stands where view says. From the
+    // start, an equal text still puts the caret and the view at the start.
+    bool SetText(std::u16string text, NewTextView view = NewTextView::KeepsPlace);
     // A selection a program or an assistive tool asks for: within the text, and neither end
     // between a CR and its LF.
     void Select(std::size_t anchor, std::size_t caret);
@@ -270,6 +300,9 @@ private:
     // What of inserted fits in place of removed units at start.
     std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
                                     std::u16string_view inserted);
+    // Inserted text in the box's letter case, kept in storage where it had to be changed.
+    std::u16string_view Cased(std::u16string_view inserted, std::u16string& storage) const;
+    void ShowStart();
     void Reset();
     // After any move of the caret or the selection, or an edit.
     void Moved(bool showCaret = true);
@@ -285,7 +318,8 @@ private:
     bool SelectionShown() const;
 
     const TextBoxProfile& profile_;
-    const WordRule& words_;
+    const WordRule& ownWords_;
+    const WordRule* words_;
     TextBoxPlatform& platform_;
     TextLayout layout_;
     TextSelection selection_;
@@ -301,6 +335,9 @@ private:
     bool focused_ = false;
     bool menuOpen_ = false;
     bool caretShown_ = true;
+    bool digitsOnly_ = false;
+    LetterCase letterCase_ = LetterCase::AsGiven;
+    CaseMapping caseMapping_;
     std::size_t limit_;
     std::optional<int> width_;
     Composition composition_;

@@ -55,7 +55,7 @@ TextPosition TextBox::ClickPlace(const PointerPlace& place) const
 TextSpan TextBox::UnitAt(const PointerPlace& place) const
 {
     if (dragUnit_ == DragUnit::Words)
-        return words_.WordAt(Text(), place.caret.index);
+        return words_->WordAt(Text(), place.caret.index);
     if (dragUnit_ == DragUnit::Rows)
         return layout_.Row(layout_.RowOf(place.caret));
     const std::size_t index = ClickPlace(place).index;

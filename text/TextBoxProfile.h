@@ -154,6 +154,9 @@ struct TextBoxProfile
     bool editsInTwoParts;
     // The LF of a CR LF stands with no height, as GTK's view measures a paragraph's end.
     bool lfAfterCrHasNoHeight;
+    // Left and Right with a selection take one step from the caret, as with none, rather than
+    // going to the selection's edge.
+    bool stepsFromCaretOverSelection;
 };
 
 // GtkTextView's keys and ways.

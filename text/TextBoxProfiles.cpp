@@ -81,10 +81,10 @@ constexpr auto EditControlKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::Insert, Shift, NoModifiers, BoxKind::Editable, BoxCommand::Paste},
     KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
+    KeyBinding{BoxKey::Backspace, AltHeld, NoModifiers, BoxKind::Editable, BoxCommand::Undo},
 });
 
-// Ctrl+Backspace types DEL, which goes in as any character; other control characters do
-// nothing.
+// Ctrl+Backspace types DEL, which does nothing, as other control characters bound to nothing.
 constexpr std::array EditControlCharacters{
     CharacterBinding{u'\b', true, BoxKind::Editable, BoxCommand::DeleteBackward},
     CharacterBinding{u'\r', false, BoxKind::Editable, BoxCommand::InsertLineBreak},
@@ -122,7 +122,8 @@ const TextBoxProfile& GtkTextViewProfile()
                                   .separators = true,
                                   .doubledCarriageReturn = false},
                    .tabStops = {.unit = TabStops::Unit::Space, .count = 8},
-                   .spacesHangPastWidth = false},
+                   .spacesHangPastWidth = false,
+                   .longWordsLeaveTheLastCharacter = false},
         .steps = CaretSteps::Characters,
         .wordsWithinRows = false,
         .undo = UndoModel::Actions,
@@ -150,6 +151,7 @@ const TextBoxProfile& GtkTextViewProfile()
         .caretNewsOnlyOnMove = true,
         .editsInTwoParts = true,
         .lfAfterCrHasNoHeight = true,
+        .stepsFromCaretOverSelection = false,
     };
     return profile;
 }
@@ -164,7 +166,8 @@ const TextBoxProfile& EditControlProfile()
                                   .separators = false,
                                   .doubledCarriageReturn = true},
                    .tabStops = {.unit = TabStops::Unit::DialogUnit, .count = 32},
-                   .spacesHangPastWidth = false},
+                   .spacesHangPastWidth = false,
+                   .longWordsLeaveTheLastCharacter = true},
         .steps = CaretSteps::CodePoints,
         .wordsWithinRows = true,
         .undo = UndoModel::LastRun,
@@ -192,6 +195,7 @@ const TextBoxProfile& EditControlProfile()
         .caretNewsOnlyOnMove = false,
         .editsInTwoParts = false,
         .lfAfterCrHasNoHeight = false,
+        .stepsFromCaretOverSelection = true,
     };
     return profile;
 }

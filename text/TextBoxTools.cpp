@@ -4,10 +4,31 @@
 #include "TextBox.h"
 
 #include <algorithm>
+#include <utility>
 
 void TextBox::SetEditable(bool editable)
 {
     editable_ = editable;
+}
+
+void TextBox::SetLetterCase(LetterCase letterCase, CaseMapping mapping)
+{
+    letterCase_ = letterCase;
+    caseMapping_ = std::move(mapping);
+}
+
+void TextBox::SetWordRule(const WordRule* words)
+{
+    words_ = words != nullptr ? words : &ownWords_;
+    selection_.SetWords(*words_);
+    layout_.SetBreakRule(words);
+    RowsChanged();
+}
+
+void TextBox::SetTabStops(std::vector<int> stops)
+{
+    layout_.SetTabStops(std::move(stops));
+    RowsChanged();
 }
 
 void TextBox::Reset()
@@ -20,8 +41,20 @@ void TextBox::Reset()
 
 // A screen reader hears of what goes while the old text still stands, and of what came once it
 // does.
-bool TextBox::SetText(std::u16string text)
+// As though the box were new: the caret at the start, nothing selected, nothing to undo, the
+// view at the top.
+void TextBox::ShowStart()
 {
+    Reset();
+    modified_ = false;
+    Moved(false);
+    ScrollToEnd(false);
+}
+
+bool TextBox::SetText(std::u16string text, NewTextView view)
+{
+    if (letterCase_ != LetterCase::AsGiven && caseMapping_)
+        text = caseMapping_(text, letterCase_);
     const double position = viewport_.Position();
     const double lastBefore = viewport_.LastPosition();
     const std::optional<TextChange> change = layout_.SetText(
@@ -35,12 +68,17 @@ bool TextBox::SetText(std::u16string text)
     {
         if (profile_.equalTextEndsHistory)
             history_.Clear();
+        if (view == NewTextView::FromStart)
+            ShowStart();
         return false;
     }
     Reset();
     modified_ = false;
     viewport_.SetRowCount(layout_.RowCount());
-    viewport_.KeepPlace(position, lastBefore);
+    if (view == NewTextView::KeepsPlace)
+        viewport_.KeepPlace(position, lastBefore);
+    else
+        viewport_.ScrollTo(0);
     platform_.ViewChanged();
     platform_.Redraw();
     if (change->inserted > 0)

@@ -55,7 +55,7 @@ void TextBox::SetCaretShown(bool shown)
 
 TextUnits TextBox::Units() const
 {
-    return TextUnits(layout_, words_, viewport_.FirstRow(), viewport_.RowsInSight());
+    return TextUnits(layout_, *words_, viewport_.FirstRow(), viewport_.RowsInSight());
 }
 
 void TextBox::RowsChanged()

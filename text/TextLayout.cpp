@@ -313,17 +313,61 @@ bool TextLayout::IsWrapped(std::size_t row) const
     return row + 1 < rows_.size() && rows_[row + 1].start == rows_[row].end;
 }
 
+void TextLayout::SetBreakRule(const WordRule* rule)
+{
+    breakRule_ = rule;
+    rows_ = Wrapped();
+}
+
+void TextLayout::SetTabStops(std::vector<int> stops)
+{
+    tabStops_ = std::move(stops);
+    rows_ = Wrapped();
+}
+
+std::u16string TextLayout::WithSoftLineBreaks() const
+{
+    std::u16string text;
+    text.reserve(text_.size() + 3 * rows_.size());
+    std::size_t from = 0;
+    for (std::size_t row = 0; row + 1 < rows_.size(); ++row)
+        if (IsWrapped(row))
+        {
+            text.append(text_, from, rows_[row].end - from);
+            text += u"\r\r\n";
+            from = rows_[row].end;
+        }
+    text.append(text_, from);
+    return text;
+}
+
+int TextLayout::FourTabUnits() const
+{
+    return rules_.tabStops.unit == TabStops::Unit::Space ? 4 * advances_.Of(U' ')
+                                                         : AverageLetterWidth(advances_);
+}
+
 // Measured once for a font, when a tab is first met.
 int TextLayout::TabStop() const
 {
     if (tabStop_ == 0)
-    {
-        const TabStops& stops = rules_.tabStops;
-        const int fourUnits = stops.unit == TabStops::Unit::Space ? 4 * advances_.Of(U' ')
-                                                                  : AverageLetterWidth(advances_);
-        tabStop_ = std::max(1, stops.count * fourUnits / 4);
-    }
+        tabStop_ = std::max(1, rules_.tabStops.count * FourTabUnits() / 4);
     return tabStop_;
+}
+
+// The box's own stops, each scaled as the edit control scales dialog units, while they reach;
+// then the rules' own. A distance of nothing gives tabs no width.
+int TextLayout::NextTabStop(int x) const
+{
+    if (tabStops_.size() == 1)
+    {
+        const int every = tabStops_.front() * FourTabUnits() / 4;
+        return every > 0 ? (x / every + 1) * every : x;
+    }
+    for (const int stop : tabStops_)
+        if (const int at = stop * FourTabUnits() / 4; at > x)
+            return at;
+    return (x / TabStop() + 1) * TabStop();
 }
 
 // The advance of the character at index, which starts x into its row; length receives its
@@ -333,7 +377,7 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
     const char16_t c = text_[index];
     length = 1;
     if (c == u'\t')
-        return TabStop() - x % TabStop();
+        return NextTabStop(x) - x;
     if (c < 0x80)
         return advances_.Of(c);
     if (PairAt(text_, index))
@@ -443,8 +487,7 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resu
         }
         if (x + advance > width && index > rowStart && advance > 0)
         {
-            // A backslash that does not fit is itself the last place to end.
-            const std::size_t end = c == u'\\' || lastBreak == NoBreak ? index : lastBreak;
+            const std::size_t end = RowEndBefore(rowStart, index, lastBreak);
             rows.push_back({rowStart, end});
             // The next row measures the rest of the word again from its own start.
             rowStart = index = end;
@@ -463,6 +506,45 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resu
     }
     rows.push_back({rowStart, size});
     return false;
+}
+
+// The start of the word the character belongs to, where the rule of words has it: the stop before
+// the place after the character. Otherwise a
+// backslash that does not fit is itself the last place to end; a blank that does not fit takes
+// the word before it, which goes to the next row with its blanks, as the edit control carries
+// the first word that does not fit, where that word does not start the row; and a row ends
+// after its last space or before its last backslash. Where none of these lies after the row's
+// start, the word is broken (WordBrokenBefore).
+std::size_t TextLayout::RowEndBefore(std::size_t rowStart, std::size_t index,
+                                     std::size_t lastBreak) const
+{
+    if (breakRule_ != nullptr)
+    {
+        const std::size_t stop = breakRule_->PreviousStop(text_, index + 1);
+        return stop > rowStart && stop <= index ? stop : WordBrokenBefore(rowStart, index);
+    }
+    if (text_[index] == u'\\')
+        return index;
+    if (IsSpace(text_[index]))
+    {
+        std::size_t start = index;
+        while (start > rowStart && IsSpace(text_[start - 1]))
+            --start;
+        while (start > rowStart && !IsSpace(text_[start - 1]) && text_[start] != u'\\')
+            --start;
+        return start > rowStart ? start : WordBrokenBefore(rowStart, index);
+    }
+    return lastBreak == NoBreak ? WordBrokenBefore(rowStart, index) : lastBreak;
+}
+
+// Before the character that does not fit, or, where the rules leave a character's room, before
+// the one before it, a surrogate pair whole, so long as the row keeps a character.
+std::size_t TextLayout::WordBrokenBefore(std::size_t rowStart, std::size_t index) const
+{
+    if (!rules_.longWordsLeaveTheLastCharacter)
+        return index;
+    const std::size_t before = index >= 2 && PairAt(text_, index - 2) ? index - 2 : index - 1;
+    return before > rowStart ? before : index;
 }
 
 std::vector<TextSpan> TextLayout::Wrapped() const

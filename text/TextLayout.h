@@ -6,6 +6,7 @@
 
 #include "LayoutRules.h"
 #include "TextSpan.h"
+#include "WordRule.h"
 
 #include <array>
 #include <cstddef>
@@ -112,8 +113,19 @@ public:
     int Width() const { return width_.value_or(0); }
     // Wraps again with new advances, after a change of font.
     void ClearAdvances();
+    // A rule of words that says where rows end, in place of the rules' own: a row that cannot
+    // take a character ends where the rule finds the start of that character's word, as the
+    // edit control asks a program's word-break function. None for the rules' own.
+    void SetBreakRule(const WordRule* rule);
+    // Tab stops of the box's own, in the units of the rules' TabStops: one is the distance
+    // between every two; more are the stops themselves, after which the rules' own follow;
+    // none, the rules' own.
+    void SetTabStops(std::vector<int> stops);
+    // The text with the edit control's soft line break, CR CR LF, at the end of every row that
+    // was wrapped rather than ended by a line break.
+    std::u16string WithSoftLineBreaks() const;
 
-    // A tab's is the distance between two tab stops.
+    // A tab's is the distance between two of the rules' tab stops.
     int AdvanceOf(char32_t codePoint) const
     {
         return codePoint == U'\t' ? TabStop() : advances_.Of(codePoint);
@@ -163,7 +175,14 @@ private:
     void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;
+    // Where a row that cannot take the character at index ends.
+    std::size_t RowEndBefore(std::size_t rowStart, std::size_t index, std::size_t lastBreak) const;
+    std::size_t WordBrokenBefore(std::size_t rowStart, std::size_t index) const;
     int TabStop() const;
+    // The rules' unit of tab stops, four times over, in layout units.
+    int FourTabUnits() const;
+    // The first tab stop right of x, within a row.
+    int NextTabStop(int x) const;
 
     LayoutRules rules_;
     std::u16string text_;
@@ -174,4 +193,6 @@ private:
     std::size_t surrogatePairs_ = 0;
     // Measured when a tab is first met, from the advances.
     mutable int tabStop_ = 0;
+    std::vector<int> tabStops_;
+    const WordRule* breakRule_ = nullptr;
 };

@@ -26,6 +26,9 @@ public:
     {
     }
 
+    // Words found by another rule from here on.
+    void SetWords(const WordRule& words) { words_ = &words; }
+
     // What the key does, as in every text box: Shift extends the selection; Ctrl moves by word
     // with Left and Right, and to the start or end of the text with Home and End. A page is
     // pageRows rows.

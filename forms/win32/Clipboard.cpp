@@ -109,6 +109,13 @@ public:
         return !waiting_.empty();
     }
 
+    // Each copy waits for its owner a bounded time, so they are all written in the end.
+    void WaitUntilWritten()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        written_.wait(lock, [this] { return waiting_.empty(); });
+    }
+
     // The text of the last copy not yet on the clipboard, if any: a paste takes that.
     bool Newest(std::u16string& text) const
     {
@@ -154,11 +161,14 @@ private:
                 Write(*text);
             const std::lock_guard<std::mutex> lock(mutex_);
             waiting_.pop_front();
+            if (waiting_.empty())
+                written_.notify_all();
         }
     }
 
     mutable std::mutex mutex_;
     std::condition_variable started_;
+    std::condition_variable written_;
     DWORD threadId_ = 0;
     HWND window_ = nullptr;
     std::deque<std::u16string> waiting_;
@@ -194,16 +204,18 @@ std::u16string TextOnClipboard(HWND window)
 
 } // namespace
 
-void SystemClipboard::Put(HWND window, std::u16string text)
+void SystemClipboard::Put(HWND window, std::u16string text, Copy when)
 {
+    std::unique_ptr<LateCopies>& late = LateCopiesOnce();
     // On Windows a copy is made on the window's thread, as everything else is.
-    if (!UnderWine())
+    if (!UnderWine() || when == Copy::Now)
     {
+        if (late)
+            late->WaitUntilWritten();
         if (const OpenedClipboard clipboard(window, Patience); clipboard)
             Write(text);
         return;
     }
-    std::unique_ptr<LateCopies>& late = LateCopiesOnce();
     // A copy never overtakes one made before it.
     if (!(late && late->Waiting()) && !AnotherProgramOwns())
         if (const OpenedClipboard clipboard(window, Clock::duration::zero()); clipboard)

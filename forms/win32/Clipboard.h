@@ -19,9 +19,15 @@
 namespace SystemClipboard
 {
 
-// Puts text on the clipboard for window: at once when nothing stands in the way, otherwise as
-// soon as it can, in the order the copies were made; returns at once either way.
-void Put(HWND window, std::u16string text);
+enum class Copy
+{
+    // At once when nothing stands in the way, otherwise as soon as it can, returning at once.
+    WhenItCan,
+    // Before it returns.
+    Now,
+};
+// Puts text on the clipboard for window, in the order the copies were made.
+void Put(HWND window, std::u16string text, Copy when);
 
 // The clipboard's text up to its terminating null, or the text of a copy not yet there, which is
 // the one a paste must take; empty when there is none.

@@ -75,7 +75,12 @@ void TMemo::Native::Apply(const TMemo& memo)
         SetWindowPos(edit, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The edit control takes these styles only when it is made, or, read-only, from
+    // EM_SETREADONLY; the memo's own settings go to its box.
+    SendMessageW(edit, EM_SETREADONLY, memo.ReadOnly() ? TRUE : FALSE, 0);
     TextBox& box = Box().Box();
+    box.SetHideSelection(memo.HideSelection());
+    box.SetWordWrap(memo.WordWrap());
     box.SetWantReturns(memo.WantReturns());
     box.SetWantTabs(memo.WantTabs());
     InvalidateRect(edit, nullptr, TRUE);

@@ -16,7 +16,7 @@ struct TMemo::Native
 
     TextBoxWin& Box() const { return *TextBoxWin::Of(edit); }
     // Puts the memo's settings into effect: its styles say most of them, as an edit control's
-    // do, to the box and to any tool that reads them.
+    // do, to any tool that reads them, and the box takes them as the edit control would.
     void Apply(const TMemo& memo);
 
     HWND edit = nullptr;

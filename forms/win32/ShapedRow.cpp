@@ -1,11 +1,23 @@
 #include "ShapedRow.h"
 
 #include <algorithm>
+#include <string>
 
+// Uniscribe takes a tab for complex text; the layout stops tabs itself, where the box's own
+// stops say.
 bool ShapedRow::Needed(std::u16string_view text)
 {
-    return !text.empty() && ScriptIsComplex(reinterpret_cast<const wchar_t*>(text.data()),
-                                            static_cast<int>(text.size()), SIC_COMPLEX) == S_OK;
+    if (text.empty())
+        return false;
+    std::u16string plain;
+    if (text.find(u'\t') != std::u16string_view::npos)
+    {
+        plain.assign(text);
+        std::replace(plain.begin(), plain.end(), u'\t', u' ');
+        text = plain;
+    }
+    return ScriptIsComplex(reinterpret_cast<const wchar_t*>(text.data()),
+                           static_cast<int>(text.size()), SIC_COMPLEX) == S_OK;
 }
 
 ShapedRow::ShapedRow(HDC dc, std::u16string_view text, int tabWidth) : length_(text.size())

@@ -68,6 +68,19 @@ std::vector<int> Measured(HWND window, HFONT font, std::u32string_view codePoint
     return advances;
 }
 
+// The system's letters, as the edit control changes them.
+std::u16string InCase(std::u16string_view text, LetterCase letterCase)
+{
+    std::u16string mapped(text);
+    auto* units = reinterpret_cast<wchar_t*>(mapped.data());
+    const auto length = static_cast<DWORD>(mapped.size());
+    if (letterCase == LetterCase::Upper)
+        CharUpperBuffW(units, length);
+    else if (letterCase == LetterCase::Lower)
+        CharLowerBuffW(units, length);
+    return mapped;
+}
+
 } // namespace
 
 TextBoxWin::TextBoxWin(HWND window)
@@ -80,6 +93,7 @@ TextBoxWin::TextBoxWin(HWND window)
           [this](std::u32string_view codePoints) { return Measured(window_, font_, codePoints); }),
       theme_(OpenThemeData(window, L"Edit"))
 {
+    TakeStylesOfCreation();
     TakeStyles();
 }
 
@@ -89,7 +103,9 @@ TextBoxWin::~TextBoxWin()
         CloseThemeData(theme_);
 }
 
-void TextBoxWin::TakeStyles()
+// As the edit control, which takes these when it is made: EM_SETREADONLY, and a memo's own
+// settings, change them later.
+void TextBoxWin::TakeStylesOfCreation()
 {
     const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
     box_.SetEditable((style & ES_READONLY) == 0);
@@ -98,12 +114,39 @@ void TextBoxWin::TakeStyles()
     box_.SetWordWrap((style & ES_AUTOHSCROLL) == 0);
 }
 
+// The styles the edit control's documentation lets a program change with SetWindowLong.
+void TextBoxWin::TakeStyles()
+{
+    const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+    const LetterCase letterCase = (style & ES_UPPERCASE) != 0   ? LetterCase::Upper
+                                  : (style & ES_LOWERCASE) != 0 ? LetterCase::Lower
+                                                                : LetterCase::AsGiven;
+    box_.SetLetterCase(letterCase, InCase);
+    box_.SetDigitsOnly((style & ES_NUMBER) != 0);
+}
+
+void TextBoxWin::Notify(WORD code) const
+{
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), code),
+                 reinterpret_cast<LPARAM>(window_));
+}
+
+// The view has moved but is not painted yet: the parent hears before the screen changes.
+void TextBoxWin::NotifyIfScrolled(double viewBefore) const
+{
+    if (box_.View().Position() != viewBefore)
+        Notify(EN_VSCROLL);
+}
+
 void TextBoxWin::FontChanged(HFONT font)
 {
     font_ = font;
     TEXTMETRICW metrics{};
     GetTextMetricsW(FontContext(window_, font_).Dc(), &metrics);
     TakeEditControlsInset();
+    // As the edit control, a new font takes its own margins and the default rectangle.
+    margins_ = fontMargins_;
+    formatting_.reset();
     box_.SetFont(std::max<int>(1, metrics.tmHeight));
     Resized();
 }
@@ -123,17 +166,24 @@ void TextBoxWin::TakeEditControlsInset()
     RECT client{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     GetClientRect(edit, &client);
-    margins_ = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    fontMargins_ = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
     DestroyWindow(edit);
-    inset_ = {text.left, text.top, client.right - text.right, 0};
+    edge_ = {text.left - LOWORD(fontMargins_), text.top,
+             client.right - text.right - HIWORD(fontMargins_), 0};
 }
 
+// Within the formatting rectangle a program set, or the client area, less the edit control's
+// edge and the margins; a rectangle of the program's own ends where it says, less the edge.
 void TextBoxWin::Resized()
 {
     RECT client;
     GetClientRect(window_, &client);
+    const RECT area = formatting_.value_or(client);
+    inset_ = {area.left + edge_.left + LOWORD(margins_), area.top + edge_.top,
+              client.right - area.right + edge_.right + HIWORD(margins_), 0};
+    const LONG bottom = formatting_ ? area.bottom - edge_.top : client.bottom;
     box_.SetSize(std::max<int>(0, client.right - inset_.left - inset_.right),
-                 std::max<int>(0, client.bottom - inset_.top));
+                 std::max<int>(0, bottom - inset_.top));
 }
 
 ViewPoint TextBoxWin::PointOf(POINT client) const
@@ -229,11 +279,12 @@ void TextBoxWin::SelectionMoved()
     PlaceCaret();
 }
 
-// As the edit control tells its parent; the form hears of the memo's change this way.
+// As the edit control tells its parent, the rows made and to be painted: first that they are
+// about to be shown, then that the text changed. The form hears of the memo's change this way.
 void TextBoxWin::TextChanged()
 {
-    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_CHANGE),
-                 reinterpret_cast<LPARAM>(window_));
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
 }
 
 // The memo is asked itself, rather than told with EN_CHANGE, as its answer decides whether the
@@ -272,13 +323,14 @@ void TextBoxWin::Tell(const AccessibleNews& news)
 
 void TextBoxWin::LimitReached()
 {
-    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_MAXTEXT),
-                 reinterpret_cast<LPARAM>(window_));
+    Notify(EN_MAXTEXT);
 }
 
 void TextBoxWin::PutOnClipboard(Clipboard, std::u16string_view text)
 {
-    SystemClipboard::Put(window_, std::u16string(text));
+    SystemClipboard::Put(window_, std::u16string(text),
+                         copyAwaited_ ? SystemClipboard::Copy::Now
+                                      : SystemClipboard::Copy::WhenItCan);
 }
 
 void TextBoxWin::RequestClipboardText(Clipboard, PasteTarget target)
@@ -301,37 +353,10 @@ void TextBoxWin::PlaceCaret()
     SetCaretPos(inset_.left + caret.x, inset_.top + static_cast<int>(caret.y));
 }
 
-namespace
-{
-
-// BeginPaint hides the caret and EndPaint shows it again, and with it the blink that wakes
-// the thread: a paint that fails half-way must still end.
-class PaintScope
-{
-public:
-    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-
-    HDC Dc() const { return dc_; }
-    const RECT& Dirty() const { return paint_.rcPaint; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
-
-} // namespace
-
 // The parent chooses the colours, as it does for an edit control: asked as for a read-only
 // one or an editable one.
-void TextBoxWin::Paint()
+void TextBoxWin::Paint(HDC dc, const RECT& dirty)
 {
-    const PaintScope scope(window_);
-    const HDC dc = scope.Dc();
-    const RECT& dirty = scope.Dirty();
     HBRUSH background = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(window_), Editable() ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
@@ -358,7 +383,7 @@ void TextBoxWin::Paint()
     SelectObject(dc, previous);
 }
 
-void TextBoxWin::PaintBorder()
+void TextBoxWin::PaintBorder(HDC dc)
 {
     if (theme_ == nullptr || (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0)
         return;
@@ -367,13 +392,13 @@ void TextBoxWin::PaintBorder()
     OffsetRect(&outer, -outer.left, -outer.top);
     RECT inner = outer;
     InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
-    HDC dc = GetWindowDC(window_);
+    const int saved = SaveDC(dc);
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
     const int state = GetFocus() == window_ ? ETS_FOCUSED : Editable() ? ETS_NORMAL : ETS_READONLY;
     if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state))
         DrawThemeParentBackground(window_, dc, &outer);
     DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &outer, nullptr);
-    ReleaseDC(window_, dc);
+    RestoreDC(dc, saved);
 }
 
 // A row of characters set side by side stands where the layout put it: the same advances place

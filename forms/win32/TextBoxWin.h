@@ -4,10 +4,13 @@
 // multi-line EDIT that programs, assistive tools and the form layer send (WM_GETTEXT,
 // EM_GETSEL, EM_REPLACESEL, WM_PASTE, ...), turns the edit control's keys and mouse into the
 // box's calls, shapes and paints its rows with GDI and Uniscribe, and composes with the input
-// method in place. Its styles say what it is: ES_READONLY, ES_NOHIDESEL, ES_AUTOHSCROLL.
+// method in place. Its styles say what it is when it is made (ES_READONLY, ES_NOHIDESEL,
+// ES_AUTOHSCROLL), and those the edit control lets a program change later say so then
+// (ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER); EM_SETREADONLY changes whether it can be edited.
 
 #include "text/TextBox.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +100,8 @@ private:
     LRESULT OnThemeChanged(UINT, WPARAM, LPARAM);
     LRESULT OnPaint(UINT, WPARAM, LPARAM);
     LRESULT OnVerticalScroll(UINT, WPARAM wParam, LPARAM);
-    LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM);
-    LRESULT OnGetDialogCode(UINT, WPARAM, LPARAM);
+    LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDialogCode(UINT, WPARAM, LPARAM lParam);
     LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnCharacter(UINT, WPARAM wParam, LPARAM);
     LRESULT OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
@@ -122,25 +125,46 @@ private:
     LRESULT OnCharacterFromPosition(UINT, WPARAM, LPARAM lParam);
     LRESULT OnLineScroll(UINT, WPARAM, LPARAM lParam);
     LRESULT OnScroll(UINT, WPARAM wParam, LPARAM);
+    LRESULT OnGetThumb(UINT, WPARAM, LPARAM);
+    LRESULT OnPrint(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrintClient(UINT, WPARAM wParam, LPARAM);
+    LRESULT OnSystemKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnInputMethodStatus(UINT message, WPARAM wParam, LPARAM lParam);
+    // The formatting messages (TextBoxWinFormat.cpp).
+    LRESULT OnSetMargins(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetRectangle(UINT message, WPARAM, LPARAM lParam);
+    LRESULT OnSetTabStops(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetWordBreakProcedure(UINT, WPARAM, LPARAM lParam);
+    LRESULT OnGetWordBreakProcedure(UINT, WPARAM, LPARAM);
+    LRESULT OnFormatLines(UINT, WPARAM wParam, LPARAM);
 
     // The edit control's room around the text for the font, asked of one: its rules for each
     // font differ between versions of the system.
     void TakeEditControlsInset();
     void FontChanged(HFONT font);
+    // Where the text stands in the client area, from the formatting rectangle and the margins.
     void Resized();
-    // The box's settings as its styles say them.
+    // The box's settings as its styles say them when it is made, and those that may change.
+    void TakeStylesOfCreation();
     void TakeStyles();
+    // A notification to the parent, as the edit control's: the code and this box.
+    void Notify(WORD code) const;
+    void NotifyIfScrolled(double viewBefore) const;
     std::u16string_view RowText(std::size_t row) const;
     int TabWidth() const;
-    void Scrolled(WORD request);
+    void Scrolled(WORD request, WORD thumb = 0);
+    // The scroll bar's thumb, dragged or set: where it stands in the bar's own 32 bits while it is
+    // dragged, as far as the 16 bits of the message go otherwise.
+    int ThumbPosition(WORD thumb) const;
     void PlaceCaret();
-    void Paint();
-    // With visual styles, the border the edit control has; without, the sunken edge.
-    void PaintBorder();
+    // The rows on dc, whose dirty part is to be painted, as shown.
+    void Paint(HDC dc, const RECT& dirty);
+    // With visual styles, the border the edit control has on the window's dc; without, the
+    // sunken edge.
+    void PaintBorder(HDC dc);
     void PaintRow(HDC dc, const RowLook& look);
     void PaintComposedRow(HDC dc, const RowLook& look, std::wstring shown,
                           std::vector<int> advances);
-    void CharacterTyped(wchar_t character);
     void ButtonPressed(LPARAM point, WPARAM keys, int clicks);
     void ShowMenu(LPARAM screenPoint);
 
@@ -155,11 +179,23 @@ private:
     TextBox box_;
     HFONT font_ = nullptr;
     HTHEME theme_ = nullptr;
-    // left, top and right: the room the edit control leaves around its text.
+    // left, top and right: where the text stands from the client area's edges.
     RECT inset_{2, 0, 2, 0};
-    // The edit control's left and right margins for the font, as EM_GETMARGINS gives them.
+    // The room the edit control leaves inside its client area before its margins, and the
+    // margins it chooses for the font (EC_USEFONTINFO), as one made with the font has them.
+    RECT edge_{1, 0, 1, 0};
+    DWORD fontMargins_ = MAKELONG(1, 1);
+    // The left and right margins, as EM_GETMARGINS gives them.
     DWORD margins_ = MAKELONG(1, 1);
-    // A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half
-    // waits for the second, and both go in as one.
-    wchar_t pendingHighSurrogate_ = L'\0';
+    // The formatting rectangle a program set, in client coordinates, until a new font.
+    std::optional<RECT> formatting_;
+    // WM_GETTEXT gives soft line breaks at the ends of wrapped rows (EM_FMTLINES).
+    bool softLineBreaks_ = false;
+    // A program's word-break function, and the rule of words that asks it.
+    EDITWORDBREAKPROCW wordBreakProcedure_ = nullptr;
+    std::unique_ptr<WordRule> programsWords_;
+    // What EM_SETIMESTATUS set, for EM_GETIMESTATUS.
+    LPARAM inputMethodStatus_ = 0;
+    // While a WM_COPY or WM_CUT is handled: its caller reads the clipboard once it returns.
+    bool copyAwaited_ = false;
 };

@@ -20,17 +20,12 @@ struct KeyName
 // The edit control takes the keys that edit on WM_KEYDOWN, and the rest as the characters
 // they type.
 constexpr std::array Keys{
-    KeyName{VK_LEFT, BoxKey::Left},
-    KeyName{VK_RIGHT, BoxKey::Right},
-    KeyName{VK_UP, BoxKey::Up},
-    KeyName{VK_DOWN, BoxKey::Down},
-    KeyName{VK_PRIOR, BoxKey::PageUp},
-    KeyName{VK_NEXT, BoxKey::PageDown},
-    KeyName{VK_HOME, BoxKey::Home},
-    KeyName{VK_END, BoxKey::End},
-    KeyName{VK_DELETE, BoxKey::Delete},
-    KeyName{VK_INSERT, BoxKey::Insert},
-    KeyName{'A', BoxKey::A},
+    KeyName{VK_LEFT, BoxKey::Left},      KeyName{VK_RIGHT, BoxKey::Right},
+    KeyName{VK_UP, BoxKey::Up},          KeyName{VK_DOWN, BoxKey::Down},
+    KeyName{VK_PRIOR, BoxKey::PageUp},   KeyName{VK_NEXT, BoxKey::PageDown},
+    KeyName{VK_HOME, BoxKey::Home},      KeyName{VK_END, BoxKey::End},
+    KeyName{VK_BACK, BoxKey::Backspace}, KeyName{VK_DELETE, BoxKey::Delete},
+    KeyName{VK_INSERT, BoxKey::Insert},  KeyName{'A', BoxKey::A},
 };
 
 std::optional<BoxKey> BoxKeyOf(WPARAM virtualKey)
@@ -88,41 +83,33 @@ std::wstring LabelOf(const SystemEditMenu& words, const CommandMessage& entry)
 
 } // namespace
 
+// The parent hears when a key moves the view, before it is shown.
 LRESULT TextBoxWin::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const std::optional<BoxKey> key = BoxKeyOf(wParam);
-    if (key && box_.KeyPressed(*key, HeldModifiers()))
-        return 0;
-    return Default(message, wParam, lParam);
-}
-
-LRESULT TextBoxWin::OnCharacter(UINT, WPARAM wParam, LPARAM)
-{
-    CharacterTyped(static_cast<wchar_t>(wParam));
+    const double view = box_.View().Position();
+    if (!key || !box_.KeyPressed(*key, HeldModifiers()))
+        return Default(message, wParam, lParam);
+    NotifyIfScrolled(view);
     return 0;
 }
 
-// A character beyond the Basic Multilingual Plane comes as two WM_CHARs: the first half waits
-// for the second, and both go in as one.
-void TextBoxWin::CharacterTyped(wchar_t character)
+// Alt with a key comes as the system's: Alt+Backspace undoes, and its character is taken.
+LRESULT TextBoxWin::OnSystemKeyDown(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const unsigned modifiers = HeldModifiers();
-    const wchar_t high = std::exchange(pendingHighSurrogate_, L'\0');
-    if (Editable() && IS_HIGH_SURROGATE(character))
-    {
-        pendingHighSurrogate_ = character;
-        if (high != L'\0')
-            box_.Type({reinterpret_cast<const char16_t*>(&high), 1});
-        return;
-    }
-    if (IS_LOW_SURROGATE(character) && high != L'\0')
-    {
-        const char16_t pair[] = {static_cast<char16_t>(high), static_cast<char16_t>(character)};
-        return box_.Type({pair, 2});
-    }
-    if (high != L'\0')
-        box_.Type({reinterpret_cast<const char16_t*>(&high), 1});
-    box_.CharacterTyped(static_cast<char16_t>(character), modifiers);
+    if (wParam != VK_BACK)
+        return Default(message, wParam, lParam);
+    if (message == WM_SYSKEYDOWN)
+        box_.KeyPressed(BoxKey::Backspace, HeldModifiers() | AltHeld);
+    return TRUE;
+}
+
+// A character beyond the Basic Multilingual Plane comes as two WM_CHARs, each half going in as
+// it comes, as the edit control takes them.
+LRESULT TextBoxWin::OnCharacter(UINT, WPARAM wParam, LPARAM)
+{
+    box_.CharacterTyped(static_cast<char16_t>(wParam), HeldModifiers());
+    return 0;
 }
 
 LRESULT TextBoxWin::OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam)

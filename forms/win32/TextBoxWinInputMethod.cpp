@@ -139,3 +139,15 @@ void TextBoxWin::PaintComposedRow(HDC dc, const RowLook& look, std::wstring show
     FillRect(dc, &underline, brush);
     DeleteObject(brush);
 }
+
+// Only the composition's status is the edit control's; what it sets the box does anyway: the
+// result goes in at once, and what is composed goes in when the box loses the focus.
+LRESULT TextBoxWin::OnInputMethodStatus(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != EMSIS_COMPOSITIONSTRING)
+        return 0;
+    const LPARAM previous = inputMethodStatus_;
+    if (message == EM_SETIMESTATUS)
+        inputMethodStatus_ = lParam;
+    return previous;
+}

@@ -89,14 +89,15 @@ LRESULT TextBoxWin::OnSetModify(UINT, WPARAM wParam, LPARAM)
     return 0;
 }
 
-// As the edit control's: as many whole lines as fit.
+// As the edit control's: as many whole lines as fit, within the client area.
 LRESULT TextBoxWin::OnGetRectangle(UINT, WPARAM, LPARAM lParam)
 {
     RECT client;
     GetClientRect(window_, &client);
     const auto rows = static_cast<LONG>(box_.View().RowsInSight());
-    *reinterpret_cast<RECT*>(lParam) = {inset_.left, inset_.top, client.right - inset_.right,
-                                        inset_.top + rows * box_.View().RowHeight()};
+    *reinterpret_cast<RECT*>(lParam) = {
+        inset_.left, inset_.top, client.right - inset_.right,
+        std::min(client.bottom, inset_.top + rows * box_.View().RowHeight())};
     return 0;
 }
 
@@ -113,9 +114,12 @@ LRESULT TextBoxWin::OnCharacterFromPosition(UINT, WPARAM, LPARAM lParam)
                        std::min<std::size_t>(box_.Layout().RowOf(position), 0xFFFF));
 }
 
+// A program's scroll is told as the bar's is.
 LRESULT TextBoxWin::OnLineScroll(UINT, WPARAM, LPARAM lParam)
 {
+    const double view = box_.View().Position();
     box_.ScrollRows(static_cast<int>(lParam));
+    NotifyIfScrolled(view);
     return TRUE;
 }
 
@@ -125,13 +129,30 @@ LRESULT TextBoxWin::OnScroll(UINT, WPARAM wParam, LPARAM)
         wParam != SB_PAGEDOWN)
         return FALSE;
     const auto before = static_cast<long long>(box_.View().FirstRow());
+    const double view = box_.View().Position();
     Scrolled(static_cast<WORD>(wParam));
+    NotifyIfScrolled(view);
     const long long moved = static_cast<long long>(box_.View().FirstRow()) - before;
     return MAKELRESULT(static_cast<short>(std::clamp<long long>(moved, SHRT_MIN, SHRT_MAX)), TRUE);
 }
 
-// A page is as many rows as are in sight, as the edit control scrolls.
-void TextBoxWin::Scrolled(WORD request)
+LRESULT TextBoxWin::OnGetThumb(UINT, WPARAM, LPARAM)
+{
+    return GetScrollPos(window_, SB_VERT);
+}
+
+int TextBoxWin::ThumbPosition(WORD thumb) const
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(window_, SB_VERT, &info);
+    return LOWORD(info.nTrackPos) == thumb ? std::max(0, info.nTrackPos) : thumb;
+}
+
+// A page is as many rows as are in sight, as the edit control scrolls. While the thumb is
+// dragged the bar stands where the pointer put it, not where the view went.
+void TextBoxWin::Scrolled(WORD request, WORD thumb)
 {
     switch (request)
     {
@@ -148,14 +169,14 @@ void TextBoxWin::Scrolled(WORD request)
     case SB_BOTTOM:
         return box_.ScrollToEnd(true);
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
     {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(window_, SB_VERT, &info);
-        return box_.ScrollToBarPosition(std::max(0, info.nTrackPos));
+        const int bar = GetScrollPos(window_, SB_VERT);
+        box_.ScrollToBarPosition(ThumbPosition(thumb));
+        SetScrollPos(window_, SB_VERT, bar, TRUE);
+        return;
     }
+    case SB_THUMBPOSITION:
+        return box_.ScrollToBarPosition(ThumbPosition(thumb));
     default:
         return;
     }

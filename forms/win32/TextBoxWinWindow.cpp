@@ -44,6 +44,38 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return result;
 }
 
+// A flag raised while it lives.
+class Raised
+{
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// BeginPaint hides the caret and EndPaint shows it again, and with it the blink that wakes
+// the thread: a paint that fails half-way must still end.
+class PaintScope
+{
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+    HDC Dc() const { return dc_; }
+    const RECT& Dirty() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 } // namespace
 
 const wchar_t* TextBoxWin::ClassName()
@@ -130,6 +162,20 @@ const TextBoxWin::MessageHandler TextBoxWin::Handlers[] = {
     {EM_CHARFROMPOS, &TextBoxWin::OnCharacterFromPosition},
     {EM_LINESCROLL, &TextBoxWin::OnLineScroll},
     {EM_SCROLL, &TextBoxWin::OnScroll},
+    {EM_GETTHUMB, &TextBoxWin::OnGetThumb},
+    {WM_PRINT, &TextBoxWin::OnPrint},
+    {WM_PRINTCLIENT, &TextBoxWin::OnPrintClient},
+    {WM_SYSKEYDOWN, &TextBoxWin::OnSystemKeyDown},
+    {WM_SYSCHAR, &TextBoxWin::OnSystemKeyDown},
+    {EM_SETIMESTATUS, &TextBoxWin::OnInputMethodStatus},
+    {EM_GETIMESTATUS, &TextBoxWin::OnInputMethodStatus},
+    {EM_SETMARGINS, &TextBoxWin::OnSetMargins},
+    {EM_SETRECT, &TextBoxWin::OnSetRectangle},
+    {EM_SETRECTNP, &TextBoxWin::OnSetRectangle},
+    {EM_SETTABSTOPS, &TextBoxWin::OnSetTabStops},
+    {EM_SETWORDBREAKPROC, &TextBoxWin::OnSetWordBreakProcedure},
+    {EM_GETWORDBREAKPROC, &TextBoxWin::OnGetWordBreakProcedure},
+    {EM_FMTLINES, &TextBoxWin::OnFormatLines},
 };
 
 LRESULT TextBoxWin::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,25 +191,32 @@ LRESULT TextBoxWin::Default(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// As the edit control, a window's new text starts the box afresh, at the top; the memo's own
+// refresh keeps its place (TMemo::SetText).
 LRESULT TextBoxWin::OnSetText(UINT, WPARAM, LPARAM lParam)
 {
     box_.SetText(lParam != 0 ? std::u16string(reinterpret_cast<const char16_t*>(lParam))
-                             : std::u16string());
+                             : std::u16string(),
+                 NewTextView::FromStart);
     return TRUE;
 }
 
 LRESULT TextBoxWin::OnGetTextLength(UINT, WPARAM, LPARAM)
 {
-    return static_cast<LRESULT>(Text().size());
+    return static_cast<LRESULT>(softLineBreaks_ ? box_.Layout().WithSoftLineBreaks().size()
+                                                : Text().size());
 }
 
 LRESULT TextBoxWin::OnGetText(UINT, WPARAM wParam, LPARAM lParam)
 {
     if (wParam == 0)
         return 0;
-    const std::size_t copied = std::min<std::size_t>(Text().size(), wParam - 1);
+    const std::u16string formatted =
+        softLineBreaks_ ? box_.Layout().WithSoftLineBreaks() : std::u16string();
+    const std::u16string& text = softLineBreaks_ ? formatted : Text();
+    const std::size_t copied = std::min<std::size_t>(text.size(), wParam - 1);
     auto* out = reinterpret_cast<wchar_t*>(lParam);
-    std::memcpy(out, Text().data(), copied * sizeof(wchar_t));
+    std::memcpy(out, text.data(), copied * sizeof(wchar_t));
     out[copied] = L'\0';
     return static_cast<LRESULT>(copied);
 }
@@ -220,8 +273,11 @@ LRESULT TextBoxWin::OnEmptyUndoBuffer(UINT, WPARAM, LPARAM)
     return 0;
 }
 
+// Whoever sends WM_COPY or WM_CUT reads the clipboard when it returns: the copy is made by
+// then.
 LRESULT TextBoxWin::OnClipboardCommand(UINT message, WPARAM, LPARAM)
 {
+    const Raised awaited(copyAwaited_);
     switch (message)
     {
     case WM_COPY:
@@ -272,8 +328,10 @@ LRESULT TextBoxWin::OnScrollCaret(UINT, WPARAM, LPARAM)
     return TRUE;
 }
 
+// The style says so too, as the edit control's does; a style set otherwise changes nothing.
 LRESULT TextBoxWin::OnSetReadOnly(UINT, WPARAM wParam, LPARAM)
 {
+    box_.SetEditable(wParam == 0);
     const LONG style = GetWindowLongW(window_, GWL_STYLE);
     SetWindowLongW(window_, GWL_STYLE, wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY);
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
@@ -332,7 +390,9 @@ LRESULT TextBoxWin::OnEraseBackground(UINT, WPARAM, LPARAM)
 LRESULT TextBoxWin::OnNonClientPaint(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT painted = Default(message, wParam, lParam);
-    PaintBorder();
+    const HDC dc = GetWindowDC(window_);
+    PaintBorder(dc);
+    ReleaseDC(window_, dc);
     return painted;
 }
 
@@ -347,30 +407,69 @@ LRESULT TextBoxWin::OnThemeChanged(UINT, WPARAM, LPARAM)
 
 LRESULT TextBoxWin::OnPaint(UINT, WPARAM, LPARAM)
 {
-    Paint();
+    const PaintScope scope(window_);
+    Paint(scope.Dc(), scope.Dirty());
     return 0;
 }
 
+// The window's frame as the system draws it, then the edit control's border over it, as on
+// the screen; the client area comes as WM_PRINTCLIENT.
+LRESULT TextBoxWin::OnPrint(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT printed = Default(message, wParam, lParam);
+    if ((lParam & PRF_NONCLIENT) != 0 && IsWindowVisible(window_))
+        PaintBorder(reinterpret_cast<HDC>(wParam));
+    return printed;
+}
+
+// Screenshots, thumbnails and magnifiers ask for the box as it is shown, on a dc of their own.
+LRESULT TextBoxWin::OnPrintClient(UINT, WPARAM wParam, LPARAM)
+{
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    RECT client;
+    GetClientRect(window_, &client);
+    const int saved = SaveDC(dc);
+    Paint(dc, client);
+    RestoreDC(dc, saved);
+    return 0;
+}
+
+// The parent hears when a click on the bar's arrows or beside its thumb moves the view, not of
+// the thumb itself.
 LRESULT TextBoxWin::OnVerticalScroll(UINT, WPARAM wParam, LPARAM)
 {
-    Scrolled(LOWORD(wParam));
+    const WORD request = LOWORD(wParam);
+    const bool thumb = request == SB_THUMBTRACK || request == SB_THUMBPOSITION;
+    const double view = box_.View().Position();
+    Scrolled(request, HIWORD(wParam));
+    if (!thumb)
+        NotifyIfScrolled(view);
     return 0;
 }
 
-LRESULT TextBoxWin::OnMouseWheel(UINT, WPARAM wParam, LPARAM)
+// With Ctrl or Shift held the wheel is the parent's, as the edit control passes it on.
+LRESULT TextBoxWin::OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if ((GET_KEYSTATE_WPARAM(wParam) & (MK_CONTROL | MK_SHIFT)) != 0)
+        return Default(message, wParam, lParam);
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const double view = box_.View().Position();
     box_.ScrollRows(-GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<long>(lines) / WHEEL_DELTA);
+    NotifyIfScrolled(view);
     return 0;
 }
 
 // As a multi-line edit control answers, whatever the key and its styles: tools that tell a
 // text box by its answer find one. The program's own loop moves the focus on Tab without
-// asking.
-LRESULT TextBoxWin::OnGetDialogCode(UINT, WPARAM, LPARAM)
+// asking. As documented, it wants Alt+Backspace's message too, which undoes.
+LRESULT TextBoxWin::OnGetDialogCode(UINT, WPARAM, LPARAM lParam)
 {
-    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    const bool altBackspace =
+        message != nullptr && message->message == WM_SYSKEYDOWN && message->wParam == VK_BACK;
+    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS |
+           (altBackspace ? DLGC_WANTMESSAGE : 0);
 }
 
 LRESULT TextBoxWin::OnSetFocus(UINT, WPARAM, LPARAM)
@@ -380,6 +479,7 @@ LRESULT TextBoxWin::OnSetFocus(UINT, WPARAM, LPARAM)
     PlaceCaret();
     ShowCaret(window_);
     RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    Notify(EN_SETFOCUS);
     return 0;
 }
 
@@ -390,6 +490,7 @@ LRESULT TextBoxWin::OnKillFocus(UINT, WPARAM, LPARAM)
     DestroyCaret();
     box_.SetFocused(false);
     RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    Notify(EN_KILLFOCUS);
     return 0;
 }
 

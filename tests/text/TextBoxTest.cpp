@@ -253,7 +253,7 @@ TEST(TextBox, KeysAndUndoAsTheEditControl)
                u"ac",
                1,
                1},
-              {"Ctrl+Backspace types DEL", u"ab", 2, 2, {u'\x7F'}, u"ab\x7F", 3, 3},
+              {"Ctrl+Backspace types DEL, which does nothing", u"ab", 2, 2, {u'\x7F'}, u"ab", 2, 2},
               {"a read-only Enter is not typed", u"ab", 0, 0, {u'\x01'}, u"ab", 0, 0},
               {"double-click the right half of a word's last letter takes the word and its space",
                u"one two three",

@@ -20,8 +20,10 @@ int TestAdvance(char32_t c)
 }
 
 // GTK's line breaks, and tab stops every 40.
-const LayoutRules TestRules{
-    GtkTextViewProfile().layout.lineBreaks, {.unit = TabStops::Unit::Space, .count = 4}, true};
+const LayoutRules TestRules{GtkTextViewProfile().layout.lineBreaks,
+                            {.unit = TabStops::Unit::Space, .count = 4},
+                            true,
+                            false};
 
 TextLayout LayoutOf(std::u16string text, int width, const LayoutRules& rules = TestRules)
 {

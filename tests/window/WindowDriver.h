@@ -122,6 +122,9 @@ void Gesture(TMemo& memo, const std::vector<PointerStep>& steps);
 // Whether the upper box can undo every edit, one after another: GTK's can; the edit control
 // undoes only the last.
 extern const bool UpperBoxUndoesEveryEdit;
+// Whether a character beyond the Basic Multilingual Plane comes as two halves, each going in as
+// it comes (the edit control's WM_CHARs), rather than whole.
+extern const bool PairsComeHalfAtATime;
 // What the toolkit has complained of since the last call, its critical warnings, one a line;
 // empty when all went as it should.
 std::string TakeToolkitComplaints();

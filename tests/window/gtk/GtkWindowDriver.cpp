@@ -241,6 +241,7 @@ void WindowDriver::Activate(TForm& form)
 }
 
 const bool WindowDriver::UpperBoxUndoesEveryEdit = true;
+const bool WindowDriver::PairsComeHalfAtATime = false;
 
 namespace
 {

@@ -135,6 +135,7 @@ void WindowDriver::Activate(TForm& form)
 }
 
 const bool WindowDriver::UpperBoxUndoesEveryEdit = false;
+const bool WindowDriver::PairsComeHalfAtATime = true;
 
 // The system reports its failures to the caller, not in a log of its own.
 std::string WindowDriver::TakeToolkitComplaints()
