@@ -119,8 +119,6 @@ private:
     // Room between the frame and the text, as the edit control leaves.
     static constexpr int TextMargin = 2;
 
-    int Measure(char32_t codePoint) const;
-    std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     int LayoutWidth(int width) const;
     std::size_t RowAtY(double y) const;
     std::u16string_view RowText(std::size_t row) const;
