@@ -5,13 +5,13 @@
 #include "Surrogates.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
 namespace
 {
-
-constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
 
 // A character of one code unit beyond ASCII that wraps by its advance alone: not half of a
 // surrogate pair, not blank and not a line break in any box.
@@ -61,7 +61,9 @@ void GlyphAdvances::Learn(std::u16string_view text)
     if (!measureMany_)
         return;
     std::u32string unknown;
-    std::unordered_set<char32_t> listed;
+    // Each character is listed once, however often it comes: a paste of a million ideographs
+    // holds some thousands of them.
+    std::unordered_set<char32_t> listedBeyondThePlane;
     for (std::size_t index = 0; index < text.size(); ++index)
     {
         char32_t codePoint = text[index];
@@ -75,19 +77,45 @@ void GlyphAdvances::Learn(std::u16string_view text)
         {
             codePoint = CodePointOfPair(text[index], text[index + 1]);
             ++index;
-            if (beyondThePlane_.contains(codePoint))
-                continue;
+            if (!beyondThePlane_.contains(codePoint) &&
+                listedBeyondThePlane.insert(codePoint).second)
+                unknown += codePoint;
         }
-        else if (Known(codePoint) != nullptr)
-            continue;
-        if (listed.insert(codePoint).second)
+        else if (int& advance = Slot(codePoint); advance == Unmeasured)
+        {
+            advance = Listed;
             unknown += codePoint;
+        }
     }
     if (unknown.empty())
         return;
-    const std::vector<int> advances = measureMany_(unknown);
+    std::vector<int> advances;
+    const auto forgetListed = [&]
+    {
+        for (std::size_t index = advances.size(); index < unknown.size(); ++index)
+            if (unknown[index] < PageSize * Pages)
+                Slot(unknown[index]) = Unmeasured;
+    };
+    try
+    {
+        advances = measureMany_(unknown);
+    }
+    catch (...)
+    {
+        forgetListed();
+        throw;
+    }
     for (std::size_t index = 0; index < unknown.size() && index < advances.size(); ++index)
         Keep(unknown[index], advances[index]);
+    forgetListed();
+}
+
+int& GlyphAdvances::Slot(char32_t codePoint)
+{
+    std::vector<int>& page = pages_[codePoint / PageSize];
+    if (page.empty())
+        page.assign(PageSize, Unmeasured);
+    return page[codePoint % PageSize];
 }
 
 void GlyphAdvances::Keep(char32_t codePoint, int advance)
@@ -98,10 +126,7 @@ void GlyphAdvances::Keep(char32_t codePoint, int advance)
         beyondThePlane_.emplace(codePoint, advance);
         return;
     }
-    std::vector<int>& page = pages_[codePoint / PageSize];
-    if (page.empty())
-        page.assign(PageSize, -1);
-    page[codePoint % PageSize] = advance;
+    Slot(codePoint) = advance;
 }
 
 void GlyphAdvances::Clear()
@@ -342,18 +367,10 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
     return advances_.Of(c);
 }
 
-// Greedy: a row takes characters while they fit, then ends after its last space or before its
-// last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
-// breaks only between two, each \xHH whole on its row), or, where it has neither, before the
-// character that does not fit. Spaces hang past the width where the rules say so; otherwise a
-// space must fit as any character, and the word before one that does not goes to the next row.
-// Every row holds at least one character, and a row never ends before a character of no width,
-// which belongs to the one before it.
 // Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
 template <typename Resume>
 bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resume) const
 {
-    const char16_t* units = text_.data();
     const std::size_t size = text_.size();
     // Nothing is measured for an empty box, as each box is at its start.
     if (from >= size)
@@ -361,106 +378,144 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextRow>& rows, Resume resum
         rows.push_back({from, size});
         return false;
     }
-    // Copied, so that the loop keeps them at hand while it appends rows.
-    const LineBreaks lineBreaks = rules_.lineBreaks;
-    const std::u16string_view text = text_;
-    std::size_t rowStart = from;
-    if (!width_)
+    const RowRules rules{width_ ? &advances_.Printable() : nullptr, rules_.lineBreaks,
+                         rules_.spacesHangPastWidth};
+    for (std::size_t rowStart = from;;)
     {
-        for (std::size_t index = from; index < size;)
-            if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
-            {
-                rows.push_back({rowStart, index});
-                rowStart = index += lineBreak;
-                if (resume(rowStart))
-                    return true;
-            }
-            else
-                ++index;
-        rows.push_back({rowStart, size});
-        return false;
+        const RowEnd end = width_ ? EndOfRow(rowStart, rules) : EndOfLine(rowStart, rules);
+        rows.push_back({rowStart, end.end});
+        if (end.next == NoBreak)
+            return false;
+        rowStart = end.next;
+        if (resume(rowStart))
+            return true;
     }
+}
+
+// Until a box has its width, its rows end at its line breaks alone.
+TextLayout::RowEnd TextLayout::EndOfLine(std::size_t start, const RowRules& rules) const
+{
+    const std::u16string_view text = text_;
+    for (std::size_t index = start; index < text.size(); ++index)
+        if (const std::size_t lineBreak = rules.lineBreaks.LengthAt(text, index))
+            return {index, index + lineBreak};
+    return {text.size(), NoBreak};
+}
+
+// Greedy: a row takes characters while they fit, then ends after its last space or before its
+// last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
+// breaks only between two, each \xHH whole on its row), or, where it has neither, before the
+// character that does not fit. Spaces hang past the width where the rules say so; otherwise a
+// space must fit as any character, and the word before one that does not goes to the next row.
+// Every row holds at least one character, and a row never ends before a character of no width,
+// which belongs to the one before it.
+TextLayout::RowEnd TextLayout::EndOfRow(std::size_t start, const RowRules& rules) const
+{
+    const std::u16string_view text = text_;
     const int width = *width_;
-    const std::array<int, 128>& printable = advances_.Printable();
-    const bool spacesHang = rules_.spacesHangPastWidth;
-    // The row's last place to end, after a space or before a backslash.
-    std::size_t lastBreak = NoBreak;
-    int x = 0;
-    std::size_t index = from;
-    while (index < size)
+    RowFill fill{start};
+    for (std::size_t index = start; index < text.size();)
     {
-        // Printable ASCII, the bulk of any text of escapes, and the other characters of one
-        // code unit that neither break a line nor are blank, the bulk of a text of ideographs,
-        // need no more than their advance while they fit the row, each kind in a loop of its
-        // own; everything else takes the full path below.
-        for (std::size_t runStart = size; runStart != index;)
-        {
-            runStart = index;
-            while (index < size && units[index] < 128)
-            {
-                const int advance = printable[units[index]];
-                if (advance < 0 || x + advance > width)
-                    break;
-                if (units[index] == u'\\' && index > rowStart)
-                    lastBreak = index;
-                x += advance;
-                ++index;
-            }
-            while (index < size && IsPlainCharacter(units[index]))
-            {
-                const int advance = advances_.Of(units[index]);
-                if (x + advance > width)
-                    break;
-                x += advance;
-                ++index;
-            }
-        }
-        if (index == size)
+        index = FitRun(index, fill, rules);
+        if (index == text.size())
             break;
-        const char16_t c = units[index];
-        if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
-        {
-            rows.push_back({rowStart, index});
-            index += lineBreak;
-            rowStart = index;
-            lastBreak = NoBreak;
-            x = 0;
-            if (resume(rowStart))
-                return true;
-            continue;
-        }
+        const char16_t c = text[index];
+        if (const std::size_t lineBreak = rules.lineBreaks.LengthAt(text, index))
+            return {index, index + lineBreak};
         std::size_t length = 1;
-        const int advance = AdvanceAt(index, x, length);
+        const int advance = AdvanceAt(index, fill.x, length);
         const bool space = IsSpace(c);
-        if (space && spacesHang)
+        if (space && rules.spacesHang)
         {
-            x += advance;
+            fill.x += advance;
             index += length;
-            lastBreak = index;
+            fill.lastBreak = index;
             continue;
         }
-        if (x + advance > width && index > rowStart && advance > 0)
+        if (fill.x + advance > width && index > start && advance > 0)
         {
             // A backslash that does not fit is itself the last place to end.
-            const std::size_t end = c == u'\\' || lastBreak == NoBreak ? index : lastBreak;
-            rows.push_back({rowStart, end});
-            // The next row measures the rest of the word again from its own start.
-            rowStart = index = end;
-            lastBreak = NoBreak;
-            x = 0;
-            if (resume(rowStart))
-                return true;
-            continue;
+            const std::size_t end =
+                c == u'\\' || fill.lastBreak == NoBreak ? index : fill.lastBreak;
+            return {end, end};
         }
-        if (c == u'\\' && index > rowStart)
-            lastBreak = index;
-        x += advance;
+        if (c == u'\\' && index > start)
+            fill.lastBreak = index;
+        fill.x += advance;
         index += length;
         if (space)
-            lastBreak = index;
+            fill.lastBreak = index;
     }
-    rows.push_back({rowStart, size});
-    return false;
+    return {text.size(), NoBreak};
+}
+
+// Escapes, printable ASCII, and the other characters of one code unit that neither break a
+// line nor are blank (the bulk of a text of escapes, and of a text of ideographs) need no more
+// than their advance while they fit the row, each kind in a loop of its own; the index of the
+// first character that takes the full path.
+std::size_t TextLayout::FitRun(std::size_t index, RowFill& fill, const RowRules& rules) const
+{
+    const char16_t* units = text_.data();
+    const std::size_t size = text_.size();
+    const int width = *width_;
+    const std::array<int, 128>& printable = *rules.printable;
+    for (std::size_t runStart = size; runStart != index;)
+    {
+        runStart = index;
+        index = FitEscapes(index, fill, printable);
+        while (index < size && units[index] < 128)
+        {
+            const int advance = printable[units[index]];
+            if (advance < 0 || fill.x + advance > width)
+                break;
+            if (units[index] == u'\\' && index > fill.start)
+                fill.lastBreak = index;
+            fill.x += advance;
+            ++index;
+        }
+        while (index < size && IsPlainCharacter(units[index]))
+        {
+            const int advance = advances_.Of(units[index]);
+            if (fill.x + advance > width)
+                break;
+            fill.x += advance;
+            ++index;
+        }
+    }
+    return index;
+}
+
+// A run of escapes an escape at a step: each \xHH is four printable characters that the row
+// may end before and nowhere inside, as the loop of printable ASCII would find them one by one.
+std::size_t TextLayout::FitEscapes(std::size_t index, RowFill& fill,
+                                   const std::array<int, 128>& printable) const
+{
+    const char16_t* units = text_.data();
+    const std::size_t size = text_.size();
+    const int room = *width_ - (printable[u'\\'] + printable[u'x']);
+    // Each escape's first two units, read as one number.
+    constexpr std::uint32_t Prefix = u'\\' | std::uint32_t{u'x'} << 16;
+    int x = fill.x;
+    std::size_t lastBreak = fill.lastBreak;
+    while (index + 4 <= size)
+    {
+        std::uint32_t prefix;
+        std::memcpy(&prefix, units + index, sizeof prefix);
+        const char16_t high = units[index + 2];
+        const char16_t low = units[index + 3];
+        if (prefix != Prefix || high >= 128 || low >= 128 || high == u'\\' || low == u'\\')
+            break;
+        const int digits = printable[high] + printable[low];
+        if (printable[high] < 0 || printable[low] < 0 || x + digits > room)
+            break;
+        if (index > fill.start)
+            lastBreak = index;
+        x += digits + (*width_ - room);
+        index += 4;
+    }
+    fill.x = x;
+    fill.lastBreak = lastBreak;
+    return index;
 }
 
 std::vector<TextRow> TextLayout::Wrapped() const

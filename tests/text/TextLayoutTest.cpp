@@ -102,6 +102,67 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
             << "width " << wrap.width << ", " << wrap.text.size() << " code units";
 }
 
+// Characters of printable ASCII, each its own width: digits and letters differ, as in a
+// proportional font, so that rows of escapes end at every count of them.
+int EscapeFontAdvance(char32_t c)
+{
+    if (c == U'\\')
+        return 5;
+    if (c >= U'0' && c <= U'9')
+        return 7 + static_cast<int>(c - U'0') % 3;
+    return 6 + static_cast<int>(c % 7);
+}
+
+// The rule itself, one character at a time, for a text of printable ASCII: a row takes
+// characters while they fit, then ends before its last backslash, or before the character that
+// does not fit where it has none; every row holds at least one character.
+std::u16string RowsOneByOne(std::u16string_view text, int width)
+{
+    std::u16string rows;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        int x = 0;
+        std::size_t index = start;
+        std::size_t lastBackslash = 0;
+        while (index < text.size() &&
+               (index == start || x + EscapeFontAdvance(text[index]) <= width))
+        {
+            if (text[index] == u'\\' && index > start)
+                lastBackslash = index;
+            x += EscapeFontAdvance(text[index++]);
+        }
+        std::size_t end = index;
+        if (index < text.size() && text[index] != u'\\' && lastBackslash > 0)
+            end = lastBackslash;
+        if (!rows.empty())
+            rows += u'|';
+        rows += text.substr(start, end - start);
+        start = end;
+    }
+    return rows;
+}
+
+// Escapes are taken an escape at a time: the rows are those that reading them one character
+// at a time gives, whatever the box's width, and where the text holds what only looks like
+// escapes.
+TEST(TextLayout, WrapsEscapesAsOneCharacterAtATime)
+{
+    const std::u16string texts[] = {
+        u"\\x41\\xE4\\xBD\\xA0\\x0D\\x0A\\xFF\\x00\\x99\\xC3\\xA9\\x7F",
+        u"\\x4\\x41\\\\x41\\xZZ\\x\\\\x9\\x~A\\x41x41\\x\\x",
+        u"\\\\\\\\x\\x4\\x4\\x4F\\x4F",
+    };
+    for (const std::u16string& text : texts)
+        for (int width = 1; width <= 200; ++width)
+        {
+            TextLayout layout(TestRules, EscapeFontAdvance);
+            layout.SetWidth(width);
+            layout.SetText(text);
+            ASSERT_EQ(Rows(layout), RowsOneByOne(text, width)) << "width " << width;
+        }
+}
+
 // Each platform's box ends its lines where its own ends them: GTK's view at CR, LF and the
 // separators, CR LF as one; the edit control at LF and CR LF only, and CR CR LF as one. Neither
 // at VT, FF or NEL.
