@@ -20,25 +20,6 @@ constexpr bool IsPlainCharacter(char16_t c)
     return c >= 0x80 && !IsSpace(c) && !IsLineBreak(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
 }
 
-std::optional<TextChange> Difference(std::u16string_view before, std::u16string_view after)
-{
-    std::size_t start = CommonPrefix(before, after);
-    if (start == before.size() && start == after.size())
-        return std::nullopt;
-    std::size_t kept = CommonSuffix(before, after, std::min(before.size(), after.size()) - start);
-    // Widened so that no surrogate pair straddles either end.
-    if (start > 0 && IsHighSurrogate(before[start - 1]))
-        --start;
-    if (kept > 0 && IsLowSurrogate(before[before.size() - kept]))
-        --kept;
-    TextChange change{start, before.size() - kept - start, after.size() - kept - start};
-    change.removedCharacters =
-        change.removed - SurrogatePairs(before.substr(start, change.removed));
-    change.insertedCharacters =
-        change.inserted - SurrogatePairs(after.substr(start, change.inserted));
-    return change;
-}
-
 // The average width of the Latin letters, rounded, as dialog templates take it for their unit.
 int AverageLetterWidth(GlyphAdvances& advances)
 {
@@ -174,23 +155,67 @@ TextLayout::TextLayout(const LayoutRules& rules, GlyphAdvances::Measure measure,
 // of it from std::bad_alloc.
 std::optional<TextChange> TextLayout::SetText(std::u16string text)
 {
-    const std::optional<TextChange> change = Difference(text_, text);
-    if (!change)
-        return change;
-    if (width_)
-        advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
+    const std::size_t start = CommonPrefix(text_, text);
+    const std::size_t kept = CommonSuffix(text_, text, std::min(text_.size(), text.size()) - start);
+    return Take(std::move(text), start, kept, false);
+}
+
+// Each block compared with the text shown while it is still in the cache it was written to.
+std::optional<TextChange> TextLayout::SetText(const TextSource& source)
+{
+    const std::size_t size = source.Size();
+    BlockwiseCommonSpans spans(text_, size);
+    std::u16string text;
+    text.resize_and_overwrite(
+        size,
+        [&](char16_t* out, std::size_t)
+        {
+            for (std::size_t first = 0; first < size; first += TextSource::BlockUnits)
+            {
+                const std::size_t count = std::min(TextSource::BlockUnits, size - first);
+                source.Write(first, count, out + first);
+                spans.Compare(first, out + first, count);
+            }
+            return size;
+        });
+    return Take(std::move(text), spans.Prefix(), spans.Suffix(), source.PrintableAsciiOnly());
+}
+
+// The new text, which agrees with the shown one over its first start units and its last kept
+// ones. Nothing, and nothing rewrapped, when the two are equal.
+std::optional<TextChange> TextLayout::Take(std::u16string text, std::size_t start, std::size_t kept,
+                                           bool printableAsciiOnly)
+{
+    if (start == text_.size() && start == text.size())
+        return std::nullopt;
+    // Widened so that no surrogate pair straddles either end.
+    if (start > 0 && IsHighSurrogate(text_[start - 1]))
+        --start;
+    if (kept > 0 && IsLowSurrogate(text_[text_.size() - kept]))
+        --kept;
+    TextChange change{start, text_.size() - kept - start, text.size() - kept - start};
+    const std::u16string_view inserted = std::u16string_view(text).substr(start, change.inserted);
+    change.removedCharacters =
+        change.removed -
+        (surrogatePairs_ == 0
+             ? 0
+             : SurrogatePairs(std::u16string_view(text_).substr(start, change.removed)));
+    change.insertedCharacters =
+        change.inserted - (printableAsciiOnly ? 0 : SurrogatePairs(inserted));
+    if (width_ && !printableAsciiOnly)
+        advances_.Learn(inserted);
     text_.swap(text);
     try
     {
-        Rewrap(*change);
+        Rewrap(change);
     }
     catch (...)
     {
         text_.swap(text);
         throw;
     }
-    surrogatePairs_ += (change->inserted - change->insertedCharacters);
-    surrogatePairs_ -= (change->removed - change->removedCharacters);
+    surrogatePairs_ += (change.inserted - change.insertedCharacters);
+    surrogatePairs_ -= (change.removed - change.removedCharacters);
     return change;
 }
 

@@ -5,6 +5,7 @@
 // draws the rows.
 
 #include "LayoutRules.h"
+#include "TextSource.h"
 
 #include <array>
 #include <cstddef>
@@ -112,6 +113,9 @@ public:
     // Nothing, and nothing rewrapped, when the text is equal to the current one. Only the rows
     // near the change are wrapped again, so that a change costs what it changes.
     std::optional<TextChange> SetText(std::u16string text);
+    // The same for a text that writes itself, block by block, into the memory that will hold
+    // it: each block is compared with the text shown as it is written.
+    std::optional<TextChange> SetText(const TextSource& text);
     // An edit: removed units from start give way to inserted. Widened where it would split a
     // surrogate pair, as the returned change says.
     TextChange Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
@@ -191,6 +195,8 @@ private:
     std::size_t FitRun(std::size_t index, RowFill& fill, const RowRules& rules) const;
     std::size_t FitEscapes(std::size_t index, RowFill& fill,
                            const std::array<int, 128>& printable) const;
+    std::optional<TextChange> Take(std::u16string text, std::size_t start, std::size_t kept,
+                                   bool printableAsciiOnly);
     void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;

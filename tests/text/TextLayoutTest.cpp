@@ -287,6 +287,72 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
     }
 }
 
+// A text handed over as a source that writes it, as the escapes are.
+class StringSource final : public TextSource
+{
+public:
+    explicit StringSource(std::u16string_view text) : text_(text) {}
+    std::size_t Size() const override { return text_.size(); }
+    void Write(std::size_t first, std::size_t count, char16_t* out) const override
+    {
+        text_.copy(out, count, first);
+    }
+    bool PrintableAsciiOnly() const override
+    {
+        return std::all_of(text_.begin(), text_.end(),
+                           [](char16_t c) { return c > u' ' && c < 127; });
+    }
+
+private:
+    std::u16string_view text_;
+};
+
+// A text written block by block into the layout is compared with the one shown as it comes:
+// the change, the text and the rows are those of the same text handed over whole, for edits
+// about the edges of the blocks, in texts of escapes and of every kind of character.
+TEST(TextLayout, TakesATextThatWritesItselfAsOneHandedOverWhole)
+{
+    constexpr std::size_t Block = TextSource::BlockUnits;
+    std::u16string escapes;
+    std::u16string mixed;
+    for (std::size_t i = 0; escapes.size() < 3 * Block + 100; ++i)
+    {
+        escapes += u"\\xE4\\xBD\\xA0\\x0A"[i % 16];
+        mixed += u"a \u4F60\r\n\U0001F600\t\\"[i % 10];
+    }
+    for (const std::u16string& base : {escapes, mixed})
+        for (const std::size_t at : {std::size_t{0}, Block - 1, Block, Block + 1, 2 * Block - 4,
+                                     base.size() - 1, base.size()})
+            for (const std::u16string& inserted :
+                 {std::u16string(), std::u16string(u"\\x41"), std::u16string(5000, u'b')})
+                for (const std::size_t removed : {std::size_t{0}, std::size_t{1}, Block})
+                {
+                    std::u16string after = base;
+                    after.replace(at, removed, inserted);
+                    TextLayout whole(TestRules, TestAdvance);
+                    TextLayout written(TestRules, TestAdvance);
+                    for (TextLayout* layout : {&whole, &written})
+                    {
+                        layout->SetWidth(97);
+                        layout->SetText(base);
+                    }
+                    const std::optional<TextChange> expected = whole.SetText(after);
+                    const std::optional<TextChange> change = written.SetText(StringSource(after));
+                    ASSERT_EQ(change.has_value(), expected.has_value()) << at << " " << removed;
+                    ASSERT_EQ(written.Text(), after);
+                    ASSERT_EQ(Rows(written), Rows(whole)) << at << " " << removed;
+                    if (!change)
+                        continue;
+                    EXPECT_EQ(change->start, expected->start) << at << " " << removed;
+                    EXPECT_EQ(change->removed, expected->removed) << at << " " << removed;
+                    EXPECT_EQ(change->inserted, expected->inserted) << at << " " << removed;
+                    EXPECT_EQ(change->removedCharacters, expected->removedCharacters);
+                    EXPECT_EQ(change->insertedCharacters, expected->insertedCharacters);
+                    EXPECT_EQ(written.CharactersBefore(after.size()),
+                              whole.CharactersBefore(after.size()));
+                }
+}
+
 // Measuring can cost a backend a shaping each time: every code point is measured once, the new
 // ones of an edit together where the backend can, and the rest one by one.
 TEST(TextLayout, MeasuresEachCodePointOnce)
