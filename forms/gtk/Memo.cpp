@@ -1,5 +1,6 @@
 #include "FormNative.h"
 #include "MemoNative.h"
+#include "forms/EscapesSource.h"
 
 TMemo::Native::Native(TMemo& memo)
     : owner(memo), scrolled(gtk_scrolled_window_new(nullptr, nullptr))
@@ -71,6 +72,11 @@ std::u16string TMemo::Text() const
 void TMemo::SetText(std::u16string text)
 {
     native_->View().SetText(std::move(text));
+}
+
+void TMemo::SetText(const HexEscapes& escapes)
+{
+    native_->View().SetText(EscapesSource(escapes));
 }
 
 void TMemo::Append(std::u16string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/StdCtrls.h"
+#include "text/TextSource.h"
 
 #include <gtk/gtk.h>
 #include <memory>
@@ -17,6 +18,7 @@ public:
     virtual std::u16string Text() const = 0;
     // Leaves the view untouched, selection and scroll position included, when text is equal.
     virtual void SetText(std::u16string text) = 0;
+    virtual void SetText(const TextSource& text) = 0;
     // Adds text at the end, where the caret then stands; not undoable.
     virtual void Append(std::u16string_view text) = 0;
     // In UTF-16 code units from the start of the text.

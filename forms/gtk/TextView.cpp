@@ -76,9 +76,19 @@ void TextView::Allocated(int width, int height)
 
 void TextView::SetText(std::u16string text)
 {
+    SetTextWith([&] { return layout_.SetText(std::move(text)); });
+}
+
+void TextView::SetText(const TextSource& text)
+{
+    SetTextWith([&] { return layout_.SetText(text); });
+}
+
+void TextView::SetTextWith(const std::function<std::optional<TextChange>()>& set)
+{
     const double position = adjustment_ ? gtk_adjustment_get_value(adjustment_.get()) : 0;
     const double lastBefore = LastScrollPosition();
-    const std::optional<TextChange> change = layout_.SetText(std::move(text));
+    const std::optional<TextChange> change = set();
     if (!change)
         return;
     TextReplaced();

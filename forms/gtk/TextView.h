@@ -8,6 +8,7 @@
 #include "PangoWords.h"
 #include "text/TextBox.h"
 
+#include <functional>
 #include <gtk/gtk.h>
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ public:
     // Otherwise the caret goes to the start and the undo history is forgotten, as when the
     // program sets an edit control's text.
     void SetText(std::u16string text);
+    void SetText(const TextSource& text);
 
     // The memo that hears of every change of the text, the program's and the user's alike.
     void SetOwner(TMemo& owner);
@@ -132,6 +134,9 @@ private:
         int trailing = 0;
     };
     RowHit HitAt(double x, double y) const;
+    // Puts a new text in place with set, which returns what changed, keeping the scroll
+    // position as SetText promises.
+    void SetTextWith(const std::function<std::optional<TextChange>()>& set);
     // After a new text: the caret at the start and nothing selected, as the edit control does.
     void TextReplaced();
     // A screen reader hears of a deletion while the text still holds what goes, as GTK's view

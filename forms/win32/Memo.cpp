@@ -2,6 +2,7 @@
 #include "MemoNative.h"
 #include "TextView.h"
 #include "Wide.h"
+#include "forms/EscapesSource.h"
 
 #include <commctrl.h>
 #include <string>
@@ -106,6 +107,11 @@ std::u16string TMemo::Text() const
 void TMemo::SetText(std::u16string text)
 {
     TextView::Of(native_->edit)->SetText(std::move(text));
+}
+
+void TMemo::SetText(const HexEscapes& escapes)
+{
+    TextView::Of(native_->edit)->SetText(EscapesSource(escapes));
 }
 
 void TMemo::Append(std::u16string_view text)

@@ -135,9 +135,19 @@ void TextView::Resized()
 
 void TextView::SetText(std::u16string text)
 {
+    SetTextWith([&] { return layout_.SetText(std::move(text)).has_value(); });
+}
+
+void TextView::SetText(const TextSource& text)
+{
+    SetTextWith([&] { return layout_.SetText(text).has_value(); });
+}
+
+void TextView::SetTextWith(const std::function<bool()>& set)
+{
     const std::size_t lastBefore = LastTopRow();
     // The program's text ends the undo history, as in the edit control, equal or not.
-    if (!layout_.SetText(std::move(text)))
+    if (!set())
         return box_.History().Clear();
     box_.Reset();
     modified_ = false;

@@ -8,6 +8,7 @@
 
 #include "text/TextBox.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     // Otherwise the caret goes to the start and the undo history is forgotten, as when a
     // program sets an edit control's text, and the parent hears of the change.
     void SetText(std::u16string text);
+    void SetText(const TextSource& text);
     bool Editable() const { return (GetWindowLongW(window_, GWL_STYLE) & ES_READONLY) == 0; }
     const TextSelection& Selection() const { return selection_; }
     void Select(std::size_t anchor, std::size_t caret);
@@ -102,6 +104,8 @@ private:
     // After an edit the program made: the caret in sight, and everyone who follows the text
     // told.
     void TellOfChange();
+    // Puts a new text in place with set, which says whether it changed anything.
+    void SetTextWith(const std::function<bool()>& set);
     bool CanUndo() const { return box_.History().CanUndo(); }
 
     // The input method composes in place: its text stands at the caret, underlined, until it
