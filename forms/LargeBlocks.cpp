@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -67,12 +68,6 @@ void Remember(std::size_t rounded)
     else if (std::size_t* smallest = std::min_element(requests, requests + requestCount);
              *smallest < rounded)
         *smallest = rounded;
-}
-
-bool Asked(std::size_t keptSize)
-{
-    return std::any_of(requests, requests + requestCount,
-                       [keptSize](std::size_t rounded) { return Serves(keptSize, rounded); });
 }
 
 // The smallest kept block that serves the request.
@@ -137,15 +132,29 @@ Header* NewLarge(std::size_t rounded)
 
 } // namespace
 
+// Each block asked for during the event claims one kept block that could serve it, the largest
+// asked for first, each the smallest that serves it; the blocks left unclaimed go back.
 void GiveBackUnaskedBlocks() noexcept
 {
     Header* released[KeptBlocks];
     int releasedCount = 0;
     {
         const std::lock_guard lock(keptLock);
+        std::sort(requests, requests + requestCount, std::greater());
+        bool claimed[KeptBlocks] = {};
+        for (int request = 0; request < requestCount; ++request)
+        {
+            int best = -1;
+            for (int i = 0; i < keptCount; ++i)
+                if (!claimed[i] && Serves(kept[i].header->size, requests[request]) &&
+                    (best < 0 || kept[i].header->size < kept[best].header->size))
+                    best = i;
+            if (best >= 0)
+                claimed[best] = true;
+        }
         int stays = 0;
         for (int i = 0; i < keptCount; ++i)
-            if (Asked(kept[i].header->size))
+            if (claimed[i])
                 kept[stays++] = kept[i];
             else
                 released[releasedCount++] = kept[i].header;
@@ -153,6 +162,8 @@ void GiveBackUnaskedBlocks() noexcept
         requestCount = 0;
     }
     Release(released, releasedCount);
+    if (releasedCount > 0)
+        TrimHeap();
 }
 
 void* AllocateBlock(std::size_t size)

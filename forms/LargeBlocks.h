@@ -18,3 +18,6 @@ void FreeBlock(void* block) noexcept;
 // which it gives little back.)
 void* MapPages(std::size_t size) noexcept;
 void UnmapPages(void* pages, std::size_t size) noexcept;
+// Gives back what the C library's heap holds free, once large blocks have gone back: what the
+// libraries allocated for a long text while it was shown, and freed since.
+void TrimHeap() noexcept;

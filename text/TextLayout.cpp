@@ -20,6 +20,17 @@ constexpr bool IsPlainCharacter(char16_t c)
     return c >= 0x80 && !IsSpace(c) && !IsLineBreak(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
 }
 
+// A container that has room for a megabyte or more and uses less than a quarter of it gives the
+// rest back: after a long text is deleted, or replaced by a short one, its units and rows do
+// not keep their room for good.
+template <typename Container> void GiveBackRoom(Container& container)
+{
+    constexpr std::size_t Megabyte = std::size_t{1} << 20;
+    const std::size_t room = container.capacity() * sizeof(container[0]);
+    if (room >= Megabyte && container.size() < container.capacity() / 4)
+        container.shrink_to_fit();
+}
+
 // The average width of the Latin letters, rounded, as dialog templates take it for their unit.
 int AverageLetterWidth(GlyphAdvances& advances)
 {
@@ -275,6 +286,7 @@ void TextLayout::Splice(std::size_t start, std::size_t removed, std::u16string_v
     std::char_traits<char16_t>::copy(at, inserted.data(), inserted.size());
     if (after < before)
         text_.resize(after);
+    GiveBackRoom(text_);
 }
 
 // A row ends at the first character that does not fit, which lies at most two rows further on
@@ -310,6 +322,7 @@ void TextLayout::Rewrap(const TextChange& change)
     const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(kept);
     rows_.erase(at, rows_.begin() + static_cast<std::ptrdiff_t>(tail));
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
+    GiveBackRoom(rows_);
 }
 
 void TextLayout::SetWidth(int width)

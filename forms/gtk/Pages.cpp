@@ -1,5 +1,6 @@
 #include "forms/LargeBlocks.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 void* MapPages(std::size_t size) noexcept
@@ -11,4 +12,11 @@ void* MapPages(std::size_t size) noexcept
 void UnmapPages(void* pages, std::size_t size) noexcept
 {
     munmap(pages, size);
+}
+
+// glibc keeps blocks it freed in its heaps, those of other threads (the accessibility bus's)
+// included, until it is asked to give them back.
+void TrimHeap() noexcept
+{
+    malloc_trim(0);
 }

@@ -11,3 +11,6 @@ void UnmapPages(void* pages, std::size_t) noexcept
 {
     VirtualFree(pages, 0, MEM_RELEASE);
 }
+
+// The Windows heap gives its free pages back by itself.
+void TrimHeap() noexcept {}
