@@ -5,6 +5,7 @@
 #include "text/Scrolling.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vssym32.h>
 
@@ -101,14 +102,45 @@ void TextView::FontChanged(HFONT font)
     Resized();
 }
 
+namespace
+{
+
+// What an edit control answered for a font, with or without the sunken edge.
+struct EditControlInset
+{
+    LOGFONTW font;
+    bool edge;
+    RECT inset;
+    DWORD margins;
+};
+
+// Both boxes ask with the same font, each time it changes: the question is put once a font.
+std::vector<EditControlInset>& EditControlAnswers()
+{
+    static std::vector<EditControlInset> answers;
+    return answers;
+}
+
+} // namespace
+
 // The edit control chooses its margins by rules of its own for each font (EC_USEFONTINFO), and
 // they differ between versions of the system: one is asked.
 void TextView::TakeEditControlsInset()
 {
+    LOGFONTW font{};
+    GetObjectW(font_, sizeof font, &font);
+    const bool edge = (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    for (const EditControlInset& answer : EditControlAnswers())
+        if (answer.edge == edge && std::memcmp(&answer.font, &font, sizeof font) == 0)
+        {
+            inset_ = answer.inset;
+            margins_ = answer.margins;
+            return;
+        }
     // With the view's own edge, which moves the edit control's text in by a pixel.
-    const HWND edit = CreateWindowExW(GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE,
-                                      L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 200,
-                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND edit =
+        CreateWindowExW(edge ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0,
+                        400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit == nullptr)
         return;
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -119,6 +151,7 @@ void TextView::TakeEditControlsInset()
     margins_ = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
     DestroyWindow(edit);
     inset_ = {text.left, text.top, client.right - text.right, 0};
+    EditControlAnswers().push_back({font, edge, inset_, margins_});
 }
 
 void TextView::Resized()
@@ -197,7 +230,15 @@ void TextView::ScrollTo(std::size_t topRow)
     info.nMax = static_cast<int>(std::min<std::size_t>(rows, INT_MAX) - 1);
     info.nPage = static_cast<UINT>(visible);
     info.nPos = static_cast<int>(topRow_);
-    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    // Drawn with the next paint, and only when it changed: drawing the themed bar at once takes
+    // Wine milliseconds, and an edit calls for it several times.
+    if (info.nMax != shownScrollBar_.nMax || info.nPage != shownScrollBar_.nPage ||
+        info.nPos != shownScrollBar_.nPos)
+    {
+        SetScrollInfo(window_, SB_VERT, &info, FALSE);
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        shownScrollBar_ = info;
+    }
     PlaceCaret();
 }
 

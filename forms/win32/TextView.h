@@ -135,6 +135,8 @@ private:
     // The edit control's left and right margins for the font, as EM_GETMARGINS gives them.
     DWORD margins_ = MAKELONG(1, 1);
     std::size_t topRow_ = 0;
+    // The scroll bar as last set.
+    SCROLLINFO shownScrollBar_{};
     // The edit control's modification flag: set by the user's edits, cleared by a new text.
     bool modified_ = false;
 
