@@ -3,6 +3,7 @@
 // the lower box keeps its text, the upper box keeps the paste, and the program goes on. i686
 // only; it takes minutes, as the upper box measures every line of a paste.
 
+#include "FromOutside.h"
 #include "Program.h"
 
 #include <algorithm>

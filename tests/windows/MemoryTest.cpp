@@ -2,6 +2,7 @@
 // replaced by one letter typed over it, or deleted, the program's working set is what it was
 // before, apart from what the box's undo keeps to bring the paste back.
 
+#include "FromOutside.h"
 #include "Program.h"
 
 #include <gtest/gtest.h>
