@@ -108,16 +108,20 @@ public:
         PangoFontset* fonts = FontsFor(codePoint);
         if (fonts == nullptr)
             return {};
-        const GObjectPtr<PangoFont> font(pango_fontset_get_font(fonts, codePoint));
-        hb_font_t* shaper = font ? pango_font_get_hb_font(font.get()) : nullptr;
+        // The font set holds its fonts for as long as it lives: the font, which names the
+        // glyph's font while the characters are measured, need not be held beyond that.
+        PangoFont* font = pango_fontset_get_font(fonts, codePoint);
+        if (font == nullptr)
+            return {};
+        g_object_unref(font);
+        hb_font_t* shaper = pango_font_get_hb_font(font);
         hb_codepoint_t glyph = 0;
         if (shaper == nullptr || !hb_font_get_nominal_glyph(shaper, codePoint, &glyph))
             return {};
         int advance = hb_font_get_glyph_h_advance(shaper, glyph);
         if (pango_context_get_round_glyph_positions(context_))
             advance = PANGO_UNITS_ROUND(advance);
-        // The font map keeps its fonts for as long as the font set that holds them.
-        return {font.get(), advance};
+        return {font, advance};
     }
 
 private:
