@@ -37,8 +37,9 @@ public:
 
     TStrings& Lines() { return lines_; }
 
-    // The whole text exactly as the box holds it, line breaks as they stand.
-    std::u16string Text() const;
+    // The whole text exactly as the box holds it, line breaks as they stand: the box's own,
+    // not a copy of megabytes, until the text next changes.
+    const std::u16string& Text() const;
     // Leaves the box untouched, selection and scroll position included, when the text is equal.
     void SetText(std::u16string text);
     // The same for escapes, which are written straight into the box's own memory, each block

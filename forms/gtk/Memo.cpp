@@ -64,7 +64,7 @@ TMemo::TMemo(TComponent* Owner, TForm& Parent)
 
 TMemo::~TMemo() = default;
 
-std::u16string TMemo::Text() const
+const std::u16string& TMemo::Text() const
 {
     return native_->View().Text();
 }

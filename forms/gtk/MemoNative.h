@@ -15,7 +15,7 @@ public:
     virtual ~MemoView() = default;
 
     virtual GtkWidget* Widget() const = 0;
-    virtual std::u16string Text() const = 0;
+    virtual const std::u16string& Text() const = 0;
     // Leaves the view untouched, selection and scroll position included, when text is equal.
     virtual void SetText(std::u16string text) = 0;
     virtual void SetText(const TextSource& text) = 0;

@@ -25,7 +25,7 @@ public:
     TextMemoView& operator=(const TextMemoView&) = delete;
 
     GtkWidget* Widget() const override { return widget_; }
-    std::u16string Text() const override { return view_.Text(); }
+    const std::u16string& Text() const override { return view_.Text(); }
     void SetText(std::u16string text) override { view_.SetText(std::move(text)); }
     void SetText(const TextSource& text) override { view_.SetText(text); }
     void Append(std::u16string_view text) override

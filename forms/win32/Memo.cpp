@@ -99,7 +99,7 @@ TMemo::~TMemo() = default;
 
 // Read from the view and written to it directly: through the window text every refresh would
 // copy the whole text once more, and Wine's GetWindowTextW twice, into memory of its own.
-std::u16string TMemo::Text() const
+const std::u16string& TMemo::Text() const
 {
     return TextView::Of(native_->edit)->Text();
 }
