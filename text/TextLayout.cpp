@@ -455,6 +455,8 @@ TextLayout::RowEnd TextLayout::EndOfRow(std::size_t start, const RowRules& rules
     for (std::size_t index = start; index < text.size();)
     {
         index = FitRun(index, fill, rules);
+        if (fill.end != NoBreak)
+            return {fill.end, fill.end};
         if (index == text.size())
             break;
         const char16_t c = text[index];
@@ -501,6 +503,8 @@ std::size_t TextLayout::FitRun(std::size_t index, RowFill& fill, const RowRules&
     {
         runStart = index;
         index = FitEscapes(index, fill, printable);
+        if (fill.end != NoBreak)
+            return index;
         while (index < size && units[index] < 128)
         {
             const int advance = printable[units[index]];
@@ -544,8 +548,16 @@ std::size_t TextLayout::FitEscapes(std::size_t index, RowFill& fill,
         if (prefix != Prefix || high >= 128 || low >= 128 || high == u'\\' || low == u'\\')
             break;
         const int digits = printable[high] + printable[low];
-        if (printable[high] < 0 || printable[low] < 0 || x + digits > room)
+        if (printable[high] < 0 || printable[low] < 0)
             break;
+        // One character at a time the row would take the first of them that fit, and end
+        // before the backslash of this one all the same.
+        if (x + digits > room)
+        {
+            if (index > fill.start)
+                fill.end = index;
+            break;
+        }
         if (index > fill.start)
             lastBreak = index;
         x += digits + (*width_ - room);

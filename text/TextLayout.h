@@ -181,13 +181,14 @@ private:
         LineBreaks lineBreaks;
         bool spacesHang;
     };
-    // A row as it fills: where it started, how wide it is so far, and its last place to end,
-    // after a space or before a backslash.
+    // A row as it fills: where it started, how wide it is so far, its last place to end, after
+    // a space or before a backslash, and where it ends once that is known.
     struct RowFill
     {
         std::size_t start;
         int x = 0;
         std::size_t lastBreak = NoBreak;
+        std::size_t end = NoBreak;
     };
     static constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
     RowEnd EndOfLine(std::size_t start, const RowRules& rules) const;
