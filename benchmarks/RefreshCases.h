@@ -23,15 +23,17 @@ inline std::u16string UpperText(long length, bool inLines = true)
 }
 
 // The floor under a refresh of text, in milliseconds: the text encoded and its escapes written
-// once, into memory that is already there, which is what any refresh must at least do. The
+// once, into memory that is already there, which is what any refresh must at least do. For a
+// paste, the pasted text also decoded once from what the clipboard holds: made by made(). The
 // median of a few runs, after one that brings the memory in.
-inline double RefreshFloor(const std::u16string& text)
+template <typename Made> double FloorOf(Made made)
 {
     std::vector<char16_t> escapes;
     std::vector<double> times;
     for (int run = 0; run < 6; ++run)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto& text = made();
         const std::string bytes = TextToUtf8(text);
         if (escapes.empty())
             escapes.resize(bytes.size() * 4);
@@ -43,4 +45,9 @@ inline double RefreshFloor(const std::u16string& text)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+inline double RefreshFloor(const std::u16string& text)
+{
+    return FloorOf([&]() -> const std::u16string& { return text; });
 }

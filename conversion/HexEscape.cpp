@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -120,20 +121,50 @@ void WriteHexEscapesPastTheCaches(std::string_view bytes, char16_t* out)
     WriteEscapes(bytes, out, true);
 }
 
-std::u16string BytesToHexEscapes(std::string_view bytes)
+HexEscapes::HexEscapes(std::string bytes) : bytes_(std::move(bytes))
 {
-    std::u16string escapes;
     // In a 32-bit build a string holds at most 2 GiB, the escapes of 256 MiB: more is a lack of
     // memory like any other. Unchecked, the length would overflow there.
-    if (bytes.size() > escapes.max_size() / EscapeLength)
+    if (bytes_.size() > std::u16string().max_size() / EscapeLength)
         throw std::bad_alloc();
+}
+
+// Written where the caches keep them: the reader compares each block at once.
+void HexEscapes::Write(std::size_t first, std::size_t count, char16_t* out) const
+{
+    WriteEscapes(std::string_view(bytes_).substr(first / EscapeLength, count / EscapeLength), out,
+                 false);
+}
+
+HexEscapes::operator std::u16string() const
+{
+    std::u16string escapes;
     // Every character is written below: the string is not filled first.
-    const std::size_t length = bytes.size() * EscapeLength;
+    const std::size_t length = size();
     escapes.resize_and_overwrite(length,
-                                 [bytes, length](char16_t* out, std::size_t)
+                                 [this, length](char16_t* out, std::size_t)
                                  {
-                                     WriteHexEscapes(bytes, out);
+                                     WriteHexEscapes(bytes_, out);
                                      return length;
                                  });
     return escapes;
+}
+
+bool operator==(const HexEscapes& escapes, std::u16string_view text)
+{
+    if (text.size() != escapes.size())
+        return false;
+    for (std::size_t byte = 0; byte < escapes.bytes_.size(); ++byte)
+    {
+        const Escape& escape = EscapeTable[static_cast<unsigned char>(escapes.bytes_[byte])];
+        if (text.substr(byte * EscapeLength, EscapeLength) !=
+            std::u16string_view(escape.data(), EscapeLength))
+            return false;
+    }
+    return true;
+}
+
+HexEscapes BytesToHexEscapes(std::string bytes)
+{
+    return HexEscapes(std::move(bytes));
 }

@@ -2,6 +2,7 @@
 
 #include "ExceptionText.h"
 #include "Geometry.h"
+#include "LargeBlocks.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -76,8 +77,11 @@ void TForm::ClientResized(int width, int height)
     }
 }
 
+// Once the outermost handler has returned, the event has been handled: memory kept for what it
+// did not ask for goes back to the system.
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender)
 {
+    ++dispatching_;
     try
     {
         handler(Sender);
@@ -86,6 +90,8 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender)
     {
         HandleException(Sender);
     }
+    if (--dispatching_ == 0)
+        GiveBackUnaskedBlocks();
 }
 
 void TApplication::HandleException(TObject*)

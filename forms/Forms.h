@@ -141,6 +141,8 @@ public:
 
 private:
     TForm* mainForm_ = nullptr;
+    // Handlers running, one inside another.
+    int dispatching_ = 0;
 };
 
 extern TApplication* Application;

@@ -1,3 +1,4 @@
+#include "EscapesSource.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -51,6 +52,11 @@ const std::u16string& TMemo::Text() const
 void TMemo::SetText(std::u16string text)
 {
     Box().SetText(std::move(text));
+}
+
+void TMemo::SetText(const HexEscapes& escapes)
+{
+    Box().SetText(EscapesSource(escapes));
 }
 
 void TMemo::Append(std::u16string_view text)

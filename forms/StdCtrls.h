@@ -3,6 +3,7 @@
 // The multi-line text box.
 
 #include "Controls.h"
+#include "conversion/HexEscape.h"
 #include "text/TextBox.h"
 
 #include <exception>
@@ -38,10 +39,14 @@ public:
 
     TStrings& Lines() { return lines_; }
 
-    // The whole text exactly as the box holds it, line breaks as they stand.
+    // The whole text exactly as the box holds it, line breaks as they stand: the box's own,
+    // not a copy of megabytes, until the text next changes.
     const std::u16string& Text() const;
     // Leaves the box untouched, selection and scroll position included, when the text is equal.
     void SetText(std::u16string text);
+    // The same for escapes, which are written straight into the box's own memory, each block
+    // compared with what the box shows while it is still in the cache.
+    void SetText(const HexEscapes& escapes);
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);

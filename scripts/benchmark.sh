@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kelvorn and runs its benchmarks: the encoder (with and without its SSE2 paths), and on
-# a private X server the refresh and start-up of the Linux window, then the refresh of the
-# Windows window under Wine, x86_64 and the shipped i686 build.
+# a private X server the refresh and start-up of the Linux window, then the refresh and start-up
+# of the Windows window under Wine, x86_64 and the shipped i686 build. docs/benchmarks.md says
+# what they measure and gives their figures.
 # Arguments go to the Linux refresh benchmark (--stock-up-to N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,14 @@ echo "== Refresh, Windows (x86_64 under Wine)"
 on_private_display scripts/wine-session.sh \
   scripts/wine-run.sh build/windows-x86_64/benchmarks/refresh_benchmark.exe
 echo
+echo "== Start-up, Windows (x86_64 under Wine)"
+on_private_display scripts/wine-session.sh \
+  scripts/wine-run.sh build/windows-x86_64/benchmarks/startup_benchmark.exe 11
+echo
 echo "== Refresh, Windows (i686 under 32-bit Wine, its code translated by qemu)"
 on_private_display scripts/wine32-session.sh \
   scripts/wine-run.sh build/windows-i686/benchmarks/refresh_benchmark.exe
+echo
+echo "== Start-up, Windows (i686 under 32-bit Wine)"
+on_private_display scripts/wine32-session.sh \
+  scripts/wine-run.sh build/windows-i686/benchmarks/startup_benchmark.exe 11

@@ -111,3 +111,52 @@ std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size
         ++length;
     return length;
 }
+
+BlockwiseCommonSpans::BlockwiseCommonSpans(std::u16string_view before, std::size_t afterSize)
+    : before_(before), afterSize_(afterSize)
+{
+}
+
+void BlockwiseCommonSpans::Compare(std::size_t first, const char16_t* block, std::size_t count)
+{
+    if (!prefixEnded_)
+    {
+        const std::size_t comparable =
+            first < before_.size() ? std::min(count, before_.size() - first) : 0;
+        const std::size_t agreeing =
+            CommonPrefix(std::u16string_view(block, comparable), before_.substr(first, comparable));
+        prefix_ = first + agreeing;
+        if (agreeing == count)
+            return;
+        prefixEnded_ = true;
+        // The suffix lies beyond the prefix in both texts.
+        const std::size_t limit = std::min(before_.size(), afterSize_) - prefix_;
+        suffixFrom_ = afterSize_ - limit;
+        lastDifferenceEnd_ = suffixFrom_;
+    }
+    CompareEnds(first, block, count);
+}
+
+// The part of the block from suffixFrom_ on, against the old text's units as far from its end.
+void BlockwiseCommonSpans::CompareEnds(std::size_t first, const char16_t* block, std::size_t count)
+{
+    const std::size_t from = std::max(first, suffixFrom_);
+    if (from >= first + count)
+        return;
+    const std::size_t length = first + count - from;
+    const std::size_t counterpart = from - afterSize_ + before_.size();
+    const std::size_t agreeing = CommonSuffix(std::u16string_view(block + (from - first), length),
+                                              before_.substr(counterpart, length), length);
+    if (agreeing < length)
+        lastDifferenceEnd_ = first + count - agreeing;
+}
+
+std::size_t BlockwiseCommonSpans::Prefix() const
+{
+    return prefix_;
+}
+
+std::size_t BlockwiseCommonSpans::Suffix() const
+{
+    return prefixEnded_ ? afterSize_ - lastDifferenceEnd_ : 0;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -54,14 +55,14 @@ void EditHistory::EndAction() noexcept
     }
 }
 
-void EditHistory::RecordReplacement(std::size_t position, std::u16string_view removed,
+void EditHistory::RecordReplacement(std::size_t position, std::u16string removed,
                                     std::u16string_view inserted) noexcept
 {
     if (model_ == UndoModel::LastRun)
     {
         try
         {
-            ExtendRun(position, removed, inserted);
+            ExtendRun(position, std::move(removed), inserted);
         }
         catch (const std::bad_alloc&)
         {
@@ -73,7 +74,7 @@ void EditHistory::RecordReplacement(std::size_t position, std::u16string_view re
     try
     {
         if (!removed.empty())
-            Record({TextEdit::Deletion, position, std::u16string(removed)});
+            Record({TextEdit::Deletion, position, std::move(removed)});
         if (!inserted.empty())
             Record({TextEdit::Insertion, position, std::u16string(inserted)});
     }
@@ -132,7 +133,7 @@ bool EditHistory::JoinLast(const TextEdit& edit)
 // The edit control's rule: a deletion next to the run's deletions, with nothing inserted since,
 // joins them (Delete after Delete, Backspace after Backspace); any other deletion starts a new
 // run. An insertion where the run's deletions were, or just after what it inserted, joins it.
-void EditHistory::ExtendRun(std::size_t position, std::u16string_view removed,
+void EditHistory::ExtendRun(std::size_t position, std::u16string removed,
                             std::u16string_view inserted)
 {
     if (!removed.empty())
@@ -146,7 +147,7 @@ void EditHistory::ExtendRun(std::size_t position, std::u16string_view removed,
             run_->position = position;
         }
         else
-            run_ = Run{position, std::u16string(removed), {}};
+            run_ = Run{position, std::move(removed), {}};
     }
     if (inserted.empty())
         return;

@@ -53,8 +53,9 @@ public:
     void BeginAction();
     void Record(TextEdit edit);
     void EndAction() noexcept;
-    // One action: removed gave way to inserted at position.
-    void RecordReplacement(std::size_t position, std::u16string_view removed,
+    // One action: removed gave way to inserted at position. The removed text is kept as it is
+    // given, not copied: it may be all of a long text.
+    void RecordReplacement(std::size_t position, std::u16string removed,
                            std::u16string_view inserted) noexcept;
 
     // The edits that take back the last action, or redo the last one taken back; empty when
@@ -69,7 +70,7 @@ public:
 private:
     bool JoinLast(const TextEdit& edit);
     void Close();
-    void ExtendRun(std::size_t position, std::u16string_view removed, std::u16string_view inserted);
+    void ExtendRun(std::size_t position, std::u16string removed, std::u16string_view inserted);
 
     UndoModel model_;
     std::size_t maximumActions_;

@@ -39,14 +39,6 @@ constexpr std::size_t PreviousCodePoint(std::u16string_view text, std::size_t in
     return index - (index >= 2 && PairAt(text, index - 2) ? 2 : 1);
 }
 
-inline std::size_t SurrogatePairs(std::u16string_view text)
-{
-    std::size_t pairs = 0;
-    for (std::size_t index = 0; index + 1 < text.size(); ++index)
-        if (PairAt(text, index))
-        {
-            ++pairs;
-            ++index;
-        }
-    return pairs;
-}
+// Read for every edit and refresh of a long text, which rarely holds any: blocks without a
+// surrogate are passed over many units at a time.
+std::size_t SurrogatePairs(std::u16string_view text);

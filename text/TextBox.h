@@ -156,6 +156,8 @@ public:
     // program sets an edit control's text, and the view stands where view says. From the
     // start, an equal text still puts the caret and the view at the start.
     bool SetText(std::u16string text, NewTextView view = NewTextView::KeepsPlace);
+    // The same for a text that writes itself, block by block, where the box keeps its text.
+    bool SetText(const TextSource& text, NewTextView view = NewTextView::KeepsPlace);
     // A selection a program or an assistive tool asks for: within the text, and neither end
     // between a CR and its LF.
     void Select(std::size_t anchor, std::size_t caret);
@@ -304,6 +306,14 @@ private:
     std::u16string_view Cased(std::u16string_view inserted, std::u16string& storage) const;
     void ShowStart();
     void Reset();
+    // Where the view stood, and where its end was, before a new text.
+    struct ViewBefore
+    {
+        double position;
+        double last;
+    };
+    TextLayout::BeforeChange RemovalNews();
+    bool NewTextTaken(const std::optional<TextChange>& change, ViewBefore before, NewTextView view);
     // After any move of the caret or the selection, or an edit.
     void Moved(bool showCaret = true);
     // After an edit: the view and screen readers follow, and then the owner.

@@ -55,15 +55,37 @@ bool TextBox::SetText(std::u16string text, NewTextView view)
 {
     if (letterCase_ != LetterCase::AsGiven && caseMapping_)
         text = caseMapping_(text, letterCase_);
-    const double position = viewport_.Position();
-    const double lastBefore = viewport_.LastPosition();
-    const std::optional<TextChange> change = layout_.SetText(
-        std::move(text),
-        [this](const TextChange& coming)
-        {
-            if (coming.removed > 0)
-                Tell(AccessibleNews::Kind::Removing, {coming.start, coming.start + coming.removed});
-        });
+    const ViewBefore before{viewport_.Position(), viewport_.LastPosition()};
+    return NewTextTaken(layout_.SetText(std::move(text), RemovalNews()), before, view);
+}
+
+// Written block by block where the layout keeps it, unless its letters must change first.
+bool TextBox::SetText(const TextSource& text, NewTextView view)
+{
+    if (letterCase_ != LetterCase::AsGiven && caseMapping_)
+    {
+        std::u16string units(text.Size(), u'\0');
+        for (std::size_t first = 0; first < units.size(); first += TextSource::BlockUnits)
+            text.Write(first, std::min(TextSource::BlockUnits, units.size() - first),
+                       units.data() + first);
+        return SetText(std::move(units), view);
+    }
+    const ViewBefore before{viewport_.Position(), viewport_.LastPosition()};
+    return NewTextTaken(layout_.SetText(text, RemovalNews()), before, view);
+}
+
+TextLayout::BeforeChange TextBox::RemovalNews()
+{
+    return [this](const TextChange& coming)
+    {
+        if (coming.removed > 0)
+            Tell(AccessibleNews::Kind::Removing, {coming.start, coming.start + coming.removed});
+    };
+}
+
+bool TextBox::NewTextTaken(const std::optional<TextChange>& change, ViewBefore before,
+                           NewTextView view)
+{
     if (!change)
     {
         if (profile_.equalTextEndsHistory)
@@ -76,7 +98,7 @@ bool TextBox::SetText(std::u16string text, NewTextView view)
     modified_ = false;
     viewport_.SetRowCount(layout_.RowCount());
     if (view == NewTextView::KeepsPlace)
-        viewport_.KeepPlace(position, lastBefore);
+        viewport_.KeepPlace(before.position, before.last);
     else
         viewport_.ScrollTo(0);
     platform_.ViewChanged();

@@ -1,6 +1,7 @@
 #include "TextEditing.h"
 
 #include <algorithm>
+#include <utility>
 
 void TextEditing::Apply(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
@@ -27,11 +28,11 @@ bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string
     removed = std::min(removed, text.size() - start);
     if (removed == 0 && inserted.empty())
         return false;
-    const std::u16string removedText = text.substr(start, removed);
+    std::u16string removedText = text.substr(start, removed);
     const std::size_t position = layout_.CharactersBefore(start);
     Apply(start, removed, inserted);
     selection_.Select(start + inserted.size(), start + inserted.size());
-    history_.RecordReplacement(position, removedText, inserted);
+    history_.RecordReplacement(position, std::move(removedText), inserted);
     return true;
 }
 

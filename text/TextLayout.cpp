@@ -5,13 +5,13 @@
 #include "Surrogates.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
 namespace
 {
-
-constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
 
 // A character of one code unit beyond ASCII that wraps by its advance alone: not half of a
 // surrogate pair, not blank and not a line break in any box.
@@ -20,23 +20,15 @@ constexpr bool IsPlainCharacter(char16_t c)
     return c >= 0x80 && !IsSpace(c) && !IsLineBreak(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
 }
 
-std::optional<TextChange> Difference(std::u16string_view before, std::u16string_view after)
+// A container that has room for a megabyte or more and uses less than a quarter of it gives the
+// rest back: after a long text is deleted, or replaced by a short one, its units and rows do
+// not keep their room for good.
+template <typename Container> void GiveBackRoom(Container& container)
 {
-    std::size_t start = CommonPrefix(before, after);
-    if (start == before.size() && start == after.size())
-        return std::nullopt;
-    std::size_t kept = CommonSuffix(before, after, std::min(before.size(), after.size()) - start);
-    // Widened so that no surrogate pair straddles either end.
-    if (start > 0 && IsHighSurrogate(before[start - 1]))
-        --start;
-    if (kept > 0 && IsLowSurrogate(before[before.size() - kept]))
-        --kept;
-    TextChange change{start, before.size() - kept - start, after.size() - kept - start};
-    change.removedCharacters =
-        change.removed - SurrogatePairs(before.substr(start, change.removed));
-    change.insertedCharacters =
-        change.inserted - SurrogatePairs(after.substr(start, change.inserted));
-    return change;
+    constexpr std::size_t Megabyte = std::size_t{1} << 20;
+    const std::size_t room = container.capacity() * sizeof(container[0]);
+    if (room >= Megabyte && container.size() < container.capacity() / 4)
+        container.shrink_to_fit();
 }
 
 // The average width of the Latin letters, rounded, as dialog templates take it for their unit.
@@ -61,7 +53,9 @@ void GlyphAdvances::Learn(std::u16string_view text)
     if (!measureMany_)
         return;
     std::u32string unknown;
-    std::unordered_set<char32_t> listed;
+    // Each character is listed once, however often it comes: a paste of a million ideographs
+    // holds some thousands of them.
+    std::unordered_set<char32_t> listedBeyondThePlane;
     for (std::size_t index = 0; index < text.size(); ++index)
     {
         char32_t codePoint = text[index];
@@ -75,19 +69,45 @@ void GlyphAdvances::Learn(std::u16string_view text)
         {
             codePoint = CodePointOfPair(text[index], text[index + 1]);
             ++index;
-            if (beyondThePlane_.contains(codePoint))
-                continue;
+            if (!beyondThePlane_.contains(codePoint) &&
+                listedBeyondThePlane.insert(codePoint).second)
+                unknown += codePoint;
         }
-        else if (Known(codePoint) != nullptr)
-            continue;
-        if (listed.insert(codePoint).second)
+        else if (int& advance = Slot(codePoint); advance == Unmeasured)
+        {
+            advance = Listed;
             unknown += codePoint;
+        }
     }
     if (unknown.empty())
         return;
-    const std::vector<int> advances = measureMany_(unknown);
+    std::vector<int> advances;
+    const auto forgetListed = [&]
+    {
+        for (std::size_t index = advances.size(); index < unknown.size(); ++index)
+            if (unknown[index] < PageSize * Pages)
+                Slot(unknown[index]) = Unmeasured;
+    };
+    try
+    {
+        advances = measureMany_(unknown);
+    }
+    catch (...)
+    {
+        forgetListed();
+        throw;
+    }
     for (std::size_t index = 0; index < unknown.size() && index < advances.size(); ++index)
         Keep(unknown[index], advances[index]);
+    forgetListed();
+}
+
+int& GlyphAdvances::Slot(char32_t codePoint)
+{
+    std::vector<int>& page = pages_[codePoint / PageSize];
+    if (page.empty())
+        page.assign(PageSize, Unmeasured);
+    return page[codePoint % PageSize];
 }
 
 void GlyphAdvances::Keep(char32_t codePoint, int advance)
@@ -98,10 +118,7 @@ void GlyphAdvances::Keep(char32_t codePoint, int advance)
         beyondThePlane_.emplace(codePoint, advance);
         return;
     }
-    std::vector<int>& page = pages_[codePoint / PageSize];
-    if (page.empty())
-        page.assign(PageSize, -1);
-    page[codePoint % PageSize] = advance;
+    Slot(codePoint) = advance;
 }
 
 void GlyphAdvances::Clear()
@@ -149,25 +166,70 @@ TextLayout::TextLayout(const LayoutRules& rules, GlyphAdvances::Measure measure,
 // of it from std::bad_alloc.
 std::optional<TextChange> TextLayout::SetText(std::u16string text, const BeforeChange& before)
 {
-    const std::optional<TextChange> change = Difference(text_, text);
-    if (!change)
-        return change;
+    const std::size_t start = CommonPrefix(text_, text);
+    const std::size_t kept = CommonSuffix(text_, text, std::min(text_.size(), text.size()) - start);
+    return Take(std::move(text), start, kept, false, before);
+}
+
+// Each block compared with the text shown while it is still in the cache it was written to.
+std::optional<TextChange> TextLayout::SetText(const TextSource& source, const BeforeChange& before)
+{
+    const std::size_t size = source.Size();
+    BlockwiseCommonSpans spans(text_, size);
+    std::u16string text;
+    text.resize_and_overwrite(
+        size,
+        [&](char16_t* out, std::size_t)
+        {
+            for (std::size_t first = 0; first < size; first += TextSource::BlockUnits)
+            {
+                const std::size_t count = std::min(TextSource::BlockUnits, size - first);
+                source.Write(first, count, out + first);
+                spans.Compare(first, out + first, count);
+            }
+            return size;
+        });
+    return Take(std::move(text), spans.Prefix(), spans.Suffix(), source.PrintableAsciiOnly(),
+                before);
+}
+
+// The new text, which agrees with the shown one over its first start units and its last kept
+// ones. Nothing, and nothing rewrapped, when the two are equal.
+std::optional<TextChange> TextLayout::Take(std::u16string text, std::size_t start, std::size_t kept,
+                                           bool printableAsciiOnly, const BeforeChange& before)
+{
+    if (start == text_.size() && start == text.size())
+        return std::nullopt;
+    // Widened so that no surrogate pair straddles either end.
+    if (start > 0 && IsHighSurrogate(text_[start - 1]))
+        --start;
+    if (kept > 0 && IsLowSurrogate(text_[text_.size() - kept]))
+        --kept;
+    TextChange change{start, text_.size() - kept - start, text.size() - kept - start};
+    const std::u16string_view inserted = std::u16string_view(text).substr(start, change.inserted);
+    change.removedCharacters =
+        change.removed -
+        (surrogatePairs_ == 0
+             ? 0
+             : SurrogatePairs(std::u16string_view(text_).substr(start, change.removed)));
+    change.insertedCharacters =
+        change.inserted - (printableAsciiOnly ? 0 : SurrogatePairs(inserted));
     if (before)
-        before(*change);
-    if (width_)
-        advances_.Learn(std::u16string_view(text).substr(change->start, change->inserted));
+        before(change);
+    if (width_ && !printableAsciiOnly)
+        advances_.Learn(inserted);
     text_.swap(text);
     try
     {
-        Rewrap(*change);
+        Rewrap(change);
     }
     catch (...)
     {
         text_.swap(text);
         throw;
     }
-    surrogatePairs_ += (change->inserted - change->insertedCharacters);
-    surrogatePairs_ -= (change->removed - change->removedCharacters);
+    surrogatePairs_ += (change.inserted - change.insertedCharacters);
+    surrogatePairs_ -= (change.removed - change.removedCharacters);
     return change;
 }
 
@@ -227,6 +289,7 @@ void TextLayout::Splice(std::size_t start, std::size_t removed, std::u16string_v
     std::char_traits<char16_t>::copy(at, inserted.data(), inserted.size());
     if (after < before)
         text_.resize(after);
+    GiveBackRoom(text_);
 }
 
 // A row ends at the first character that does not fit, which lies at most two rows further on
@@ -262,6 +325,7 @@ void TextLayout::Rewrap(const TextChange& change)
     const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(kept);
     rows_.erase(at, rows_.begin() + static_cast<std::ptrdiff_t>(tail));
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
+    GiveBackRoom(rows_);
 }
 
 void TextLayout::SetWidth(int width)
@@ -388,18 +452,10 @@ int TextLayout::AdvanceAt(std::size_t index, int x, std::size_t& length) const
     return advances_.Of(c);
 }
 
-// Greedy: a row takes characters while they fit, then ends after its last space or before its
-// last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
-// breaks only between two, each \xHH whole on its row), or, where it has neither, before the
-// character that does not fit. Spaces hang past the width where the rules say so; otherwise a
-// space must fit as any character, and the word before one that does not goes to the next row.
-// Every row holds at least one character, and a row never ends before a character of no width,
-// which belongs to the one before it.
 // Each row is wrapped from its own start alone, so that wrapping can begin again at any row.
 template <typename Resume>
 bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resume) const
 {
-    const char16_t* units = text_.data();
     const std::size_t size = text_.size();
     // Nothing is measured for an empty box, as each box is at its start.
     if (from >= size)
@@ -407,114 +463,165 @@ bool TextLayout::Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resu
         rows.push_back({from, size});
         return false;
     }
-    // Copied, so that the loop keeps them at hand while it appends rows.
-    const LineBreaks lineBreaks = rules_.lineBreaks;
-    const std::u16string_view text = text_;
-    std::size_t rowStart = from;
-    if (!width_)
+    const RowRules rules{width_ ? &advances_.Printable() : nullptr, rules_.lineBreaks,
+                         rules_.spacesHangPastWidth};
+    for (std::size_t rowStart = from;;)
     {
-        for (std::size_t index = from; index < size;)
-            if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
-            {
-                rows.push_back({rowStart, index});
-                rowStart = index += lineBreak;
-                if (resume(rowStart))
-                    return true;
-            }
-            else
-                ++index;
-        rows.push_back({rowStart, size});
-        return false;
+        const RowEnd end = width_ ? EndOfRow(rowStart, rules) : EndOfLine(rowStart, rules);
+        rows.push_back({rowStart, end.end});
+        if (end.next == NoBreak)
+            return false;
+        rowStart = end.next;
+        if (resume(rowStart))
+            return true;
     }
+}
+
+// Until a box has its width, its rows end at its line breaks alone.
+TextLayout::RowEnd TextLayout::EndOfLine(std::size_t start, const RowRules& rules) const
+{
+    const std::u16string_view text = text_;
+    for (std::size_t index = start; index < text.size(); ++index)
+        if (const std::size_t lineBreak = rules.lineBreaks.LengthAt(text, index))
+            return {index, index + lineBreak};
+    return {text.size(), NoBreak};
+}
+
+// Greedy: a row takes characters while they fit, then ends after its last space or before its
+// last backslash, whichever comes later, as the edit control wraps (so that a run of escapes
+// breaks only between two, each \xHH whole on its row), or, where it has neither, before the
+// character that does not fit. Spaces hang past the width where the rules say so; otherwise a
+// space must fit as any character, and the word before one that does not goes to the next row.
+// Every row holds at least one character, and a row never ends before a character of no width,
+// which belongs to the one before it.
+TextLayout::RowEnd TextLayout::EndOfRow(std::size_t start, const RowRules& rules) const
+{
+    const std::u16string_view text = text_;
     const int width = *width_;
-    const std::array<int, 128>& printable = advances_.Printable();
-    const bool spacesHang = rules_.spacesHangPastWidth;
-    // The row's last place to end, after a space or before a backslash.
-    std::size_t lastBreak = NoBreak;
-    int x = 0;
-    std::size_t index = from;
-    while (index < size)
+    RowFill fill{start};
+    for (std::size_t index = start; index < text.size();)
     {
-        // Printable ASCII, the bulk of any text of escapes, and the other characters of one
-        // code unit that neither break a line nor are blank, the bulk of a text of ideographs,
-        // need no more than their advance while they fit the row, each kind in a loop of its
-        // own; everything else takes the full path below.
-        for (std::size_t runStart = size; runStart != index;)
-        {
-            runStart = index;
-            while (index < size && units[index] < 128)
-            {
-                const int advance = printable[units[index]];
-                if (advance < 0 || x + advance > width)
-                    break;
-                if (units[index] == u'\\' && index > rowStart)
-                    lastBreak = index;
-                x += advance;
-                ++index;
-            }
-            while (index < size && IsPlainCharacter(units[index]))
-            {
-                const int advance = advances_.Of(units[index]);
-                if (x + advance > width)
-                    break;
-                x += advance;
-                ++index;
-            }
-        }
-        if (index == size)
+        index = FitRun(index, fill, rules);
+        if (fill.end != NoBreak)
+            return {fill.end, fill.end};
+        if (index == text.size())
             break;
-        const char16_t c = units[index];
-        if (const std::size_t lineBreak = lineBreaks.LengthAt(text, index))
-        {
-            rows.push_back({rowStart, index});
-            index += lineBreak;
-            rowStart = index;
-            lastBreak = NoBreak;
-            x = 0;
-            if (resume(rowStart))
-                return true;
-            continue;
-        }
+        const char16_t c = text[index];
+        if (const std::size_t lineBreak = rules.lineBreaks.LengthAt(text, index))
+            return {index, index + lineBreak};
         std::size_t length = 1;
-        const int advance = AdvanceAt(index, x, length);
+        const int advance = AdvanceAt(index, fill.x, length);
         const bool space = IsSpace(c);
-        if (space && spacesHang)
+        if (space && rules.spacesHang)
         {
-            x += advance;
+            fill.x += advance;
             index += length;
-            lastBreak = index;
+            fill.lastBreak = index;
             continue;
         }
-        if (x + advance > width && index > rowStart && advance > 0)
+        if (fill.x + advance > width && index > start && advance > 0)
         {
-            const std::size_t end = RowEndBefore(rowStart, index, lastBreak);
-            rows.push_back({rowStart, end});
-            // The next row measures the rest of the word again from its own start.
-            rowStart = index = end;
-            lastBreak = NoBreak;
-            x = 0;
-            if (resume(rowStart))
-                return true;
-            continue;
+            const std::size_t end = RowEndBefore(start, index, fill.lastBreak);
+            return {end, end};
         }
-        if (c == u'\\' && index > rowStart)
-            lastBreak = index;
-        x += advance;
+        if (c == u'\\' && index > start)
+            fill.lastBreak = index;
+        fill.x += advance;
         index += length;
         if (space)
-            lastBreak = index;
+            fill.lastBreak = index;
     }
-    rows.push_back({rowStart, size});
-    return false;
+    return {text.size(), NoBreak};
+}
+
+// Escapes, printable ASCII, and the other characters of one code unit that neither break a
+// line nor are blank (the bulk of a text of escapes, and of a text of ideographs) need no more
+// than their advance while they fit the row, each kind in a loop of its own; the index of the
+// first character that takes the full path.
+std::size_t TextLayout::FitRun(std::size_t index, RowFill& fill, const RowRules& rules) const
+{
+    const char16_t* units = text_.data();
+    const std::size_t size = text_.size();
+    const int width = *width_;
+    const std::array<int, 128>& printable = *rules.printable;
+    for (std::size_t runStart = size; runStart != index;)
+    {
+        runStart = index;
+        // A program's rule of words says where rows end: nothing is taken for granted then.
+        if (breakRule_ == nullptr)
+            index = FitEscapes(index, fill, printable);
+        if (fill.end != NoBreak)
+            return index;
+        while (index < size && units[index] < 128)
+        {
+            const int advance = printable[units[index]];
+            if (advance < 0 || fill.x + advance > width)
+                break;
+            if (units[index] == u'\\' && index > fill.start)
+                fill.lastBreak = index;
+            fill.x += advance;
+            ++index;
+        }
+        while (index < size && IsPlainCharacter(units[index]))
+        {
+            const int advance = advances_.Of(units[index]);
+            if (fill.x + advance > width)
+                break;
+            fill.x += advance;
+            ++index;
+        }
+    }
+    return index;
+}
+
+// A run of escapes an escape at a step: each \xHH is four printable characters that the row
+// may end before and nowhere inside, as the loop of printable ASCII would find them one by one.
+std::size_t TextLayout::FitEscapes(std::size_t index, RowFill& fill,
+                                   const std::array<int, 128>& printable) const
+{
+    const char16_t* units = text_.data();
+    const std::size_t size = text_.size();
+    const int room = *width_ - (printable[u'\\'] + printable[u'x']);
+    // Each escape's first two units, read as one number.
+    constexpr std::uint32_t Prefix = u'\\' | std::uint32_t{u'x'} << 16;
+    int x = fill.x;
+    std::size_t lastBreak = fill.lastBreak;
+    while (index + 4 <= size)
+    {
+        std::uint32_t prefix;
+        std::memcpy(&prefix, units + index, sizeof prefix);
+        const char16_t high = units[index + 2];
+        const char16_t low = units[index + 3];
+        if (prefix != Prefix || high >= 128 || low >= 128 || high == u'\\' || low == u'\\')
+            break;
+        const int digits = printable[high] + printable[low];
+        if (printable[high] < 0 || printable[low] < 0)
+            break;
+        // One character at a time the row would take the first of them that fit, and end
+        // before the backslash of this one all the same.
+        if (x + digits > room)
+        {
+            if (index > fill.start)
+                fill.end = index;
+            break;
+        }
+        if (index > fill.start)
+            lastBreak = index;
+        x += digits + (*width_ - room);
+        index += 4;
+    }
+    fill.x = x;
+    fill.lastBreak = lastBreak;
+    return index;
 }
 
 // The start of the word the character belongs to, where the rule of words has it: the stop before
-// the place after the character. Otherwise a
-// backslash that does not fit is itself the last place to end; a blank that does not fit takes
-// the word before it, which goes to the next row with its blanks, as the edit control carries
-// the first word that does not fit, where that word does not start the row; and a row ends
-// after its last space or before its last backslash. Where none of these lies after the row's
-// start, the word is broken (WordBrokenBefore).
+// the place after the character. Otherwise a backslash that does not fit is itself the last
+// place to end; a blank that does not fit takes the word before it, which goes to the next row
+// with its blanks, as the edit control carries the first word that does not fit, where that
+// word does not start the row; and a row ends after its last space or before its last
+// backslash. Where none of these lies after the row's start, the word is broken
+// (WordBrokenBefore).
 std::size_t TextLayout::RowEndBefore(std::size_t rowStart, std::size_t index,
                                      std::size_t lastBreak) const
 {

@@ -5,6 +5,7 @@
 // draws the rows.
 
 #include "LayoutRules.h"
+#include "TextSource.h"
 #include "TextSpan.h"
 #include "WordRule.h"
 
@@ -60,6 +61,12 @@ private:
     int OfSlow(char32_t codePoint);
 
     void Keep(char32_t codePoint, int advance);
+    // A character's place in its page, which is made when first needed.
+    int& Slot(char32_t codePoint);
+
+    // What a page holds for a character not measured yet, and for one that Learn is measuring.
+    static constexpr int Unmeasured = -1;
+    static constexpr int Listed = -2;
 
     Measure measure_;
     MeasureMany measureMany_;
@@ -103,6 +110,9 @@ public:
     // hear of the change while the old text still stands is told first.
     using BeforeChange = std::function<void(const TextChange&)>;
     std::optional<TextChange> SetText(std::u16string text, const BeforeChange& before = {});
+    // The same for a text that writes itself, block by block, into the memory that will hold
+    // it: each block is compared with the text shown as it is written.
+    std::optional<TextChange> SetText(const TextSource& text, const BeforeChange& before = {});
     // An edit: removed units from start give way to inserted. Widened where it would split a
     // surrogate pair, as the returned change says.
     TextChange Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
@@ -172,6 +182,37 @@ private:
     // (true) or at the end of the text (false).
     template <typename Resume>
     bool Wrap(std::size_t from, std::vector<TextSpan>& rows, Resume resume) const;
+    // Where a row ends, and where the next one starts: NoBreak after the last.
+    struct RowEnd
+    {
+        std::size_t end;
+        std::size_t next;
+    };
+    // What wrapping a row needs at hand: the advances of printable ASCII once the box has its
+    // width, copied out of the rules so that the loops keep them in registers.
+    struct RowRules
+    {
+        const std::array<int, 128>* printable;
+        LineBreaks lineBreaks;
+        bool spacesHang;
+    };
+    // A row as it fills: where it started, how wide it is so far, its last place to end, after
+    // a space or before a backslash, and where it ends once that is known.
+    struct RowFill
+    {
+        std::size_t start;
+        int x = 0;
+        std::size_t lastBreak = NoBreak;
+        std::size_t end = NoBreak;
+    };
+    static constexpr std::size_t NoBreak = static_cast<std::size_t>(-1);
+    RowEnd EndOfLine(std::size_t start, const RowRules& rules) const;
+    RowEnd EndOfRow(std::size_t start, const RowRules& rules) const;
+    std::size_t FitRun(std::size_t index, RowFill& fill, const RowRules& rules) const;
+    std::size_t FitEscapes(std::size_t index, RowFill& fill,
+                           const std::array<int, 128>& printable) const;
+    std::optional<TextChange> Take(std::u16string text, std::size_t start, std::size_t kept,
+                                   bool printableAsciiOnly, const BeforeChange& before);
     void Splice(std::size_t start, std::size_t removed, std::u16string_view inserted);
     void Rewrap(const TextChange& change);
     int AdvanceAt(std::size_t index, int x, std::size_t& length) const;

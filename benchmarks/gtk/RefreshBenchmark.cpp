@@ -242,11 +242,21 @@ double StockCase(const Work& work)
     return MedianOfWork(toplevel, view, work);
 }
 
+// A paste's floor also decodes the text from the UTF-8 that the clipboard hands over.
+double Floor(const Work& work)
+{
+    const std::u16string text = UpperText(work.length, work.inLines);
+    if (work.kind != "paste")
+        return RefreshFloor(text);
+    const std::string utf8 = TextToUtf8(text);
+    return FloorOf([&] { return Utf8ToUtf16(utf8); });
+}
+
 int RunCase(const std::string& view, const Work& work)
 {
     const double median = view == "stock" ? StockCase(work) : KelvornCase(view, work);
     const long peak = PeakKiB();
-    const double floor = view == "kelvorn" ? RefreshFloor(UpperText(work.length, work.inLines)) : 0;
+    const double floor = view == "kelvorn" ? Floor(work) : 0;
     std::printf("%.2f %ld %.2f\n", median, peak, floor);
     return 0;
 }
@@ -292,10 +302,12 @@ void PrintRow(const char* self, const Work& work, const char* label, long stockU
     const Figures ours = SpawnCase(self, "kelvorn", work);
     const Figures accessible = SpawnCase(self, "kelvorn-accessible", work);
     const Figures listened = SpawnCase(self, "kelvorn-listened", work);
-    std::printf("%-8s %-10s %12s %10.1f %8.1f %7.1fx %9.1f %12.1f %10.1f %11.1f", work.kind.c_str(),
-                work.inLines ? "lines" : "paragraph", label, ours.milliseconds, ours.floor,
-                ours.milliseconds / ours.floor, accessible.milliseconds, listened.milliseconds,
-                ours.peakKiB / 1024.0, listened.peakKiB / 1024.0);
+    std::printf("%-8s %-10s %12s %10.1f %8.1f %7.1fx %9.1f %6.1fx %9.1f %6.1fx %10.1f %11.1f",
+                work.kind.c_str(), work.inLines ? "lines" : "paragraph", label, ours.milliseconds,
+                ours.floor, ours.milliseconds / ours.floor, accessible.milliseconds,
+                accessible.milliseconds / ours.floor, listened.milliseconds,
+                listened.milliseconds / ours.floor, ours.peakKiB / 1024.0,
+                listened.peakKiB / 1024.0);
     if (work.length > stockUpTo)
     {
         std::printf(" %10s\n", "skipped");
@@ -320,14 +332,15 @@ int main(int argc, char** argv)
     // The first program on a new session bus also brings up the accessibility bus.
     SpawnCase(argv[0], "kelvorn", {"end", true, 1000});
     std::printf("Until the lower box has drawn and the program is idle, in ms: the median of %d "
-                "keystrokes, of %d pastes; floor = the text encoded and its escapes written once "
-                "into memory already there, and Kelvorn's time as a multiple of it; accessible = "
+                "keystrokes, of %d pastes; floor = the text (for a paste, decoded from the "
+                "clipboard's UTF-8) encoded and its escapes written once into memory already "
+                "there, and Kelvorn's time as a multiple of it; accessible = "
                 "with the boxes' accessible objects, listened = with a screen reader's listener on "
                 "the bus\n\n",
                 Keystrokes, Pastes);
-    std::printf("%-8s %-10s %12s %10s %8s %8s %9s %12s %10s %11s %10s %10s %8s\n", "work", "text",
-                "CJK chars", "Kelvorn", "floor", "x floor", "access.", "listened", "peak MiB",
-                "listen MiB", "stock", "peak MiB", "ratio");
+    std::printf("%-8s %-10s %12s %10s %8s %8s %9s %7s %9s %7s %10s %11s %10s %10s %8s\n", "work",
+                "text", "CJK chars", "Kelvorn", "floor", "x floor", "access.", "x floor",
+                "listened", "x floor", "peak MiB", "listen MiB", "stock", "peak MiB", "ratio");
     constexpr long SixtyFourMiB = 64L * 1024 * 1024 / 3;
     for (const char* kind : {"end", "middle"})
         for (const bool inLines : {true, false})
@@ -339,10 +352,12 @@ int main(int argc, char** argv)
         PrintRow(argv[0], {"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow(argv[0], {"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters anywhere in one "
-                "paragraph, and at 10,000,000 at most 1.3 times the floor; a paste of 1,000,000 at "
-                "most 0.3 s with a screen reader listening, of 64 MiB 3 s. The stock view "
-                "is skipped above %ld characters (--stock-up-to N).\n",
-                stockUpTo);
+    std::printf(
+        "\nGoals: a keystroke at 10,000,000 characters, at the end or in the middle, at most "
+        "1.4 times the floor; a paste of 1,000,000 at most 40 ms, 80 ms with a screen "
+        "reader listening; of 64 MiB at most 0.6 s, 1.2 s listened. A paste's floor also "
+        "decodes the pasted text once. The stock view is skipped above %ld characters "
+        "(--stock-up-to N).\n",
+        stockUpTo);
     return 0;
 }

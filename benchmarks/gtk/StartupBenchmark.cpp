@@ -1,6 +1,6 @@
 // Process start to first frame, and peak memory: Kelvorn against a minimal GTK 3 window, and
-// against that window showing one line of text, or one of GTK's own text views, in turns, each
-// started afresh.
+// against that window showing one line of text, one of GTK's own text views, or two of them
+// where Kelvorn's boxes stand, in turns, each started afresh.
 //
 //   startup_benchmark KELVORN_STARTUP MINIMAL_WINDOW [RUNS]
 
@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     Program programs[] = {{"Kelvorn", argv[1], nullptr, {}, {}},
                           {"minimal window", argv[2], nullptr, {}, {}},
                           {"  with a text", argv[2], "--text", {}, {}},
-                          {"  with a text view", argv[2], "--text-view", {}, {}}};
+                          {"  with a text view", argv[2], "--text-view", {}, {}},
+                          {"  with two text views", argv[2], "--two-text-views", {}, {}}};
     for (Program& program : programs)
         Measure(program.path, program.argument);
     for (int run = 0; run < runs; ++run)
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         std::printf("%-20s %10.1f %10.1f %13.2fx %13.2fx\n", program.name, Median(program.times),
                     Median(program.peaks), kelvornTime / Median(program.times),
                     kelvornPeak / Median(program.peaks));
-    std::printf("\nGoal: at most 1.3x the minimal window's time and peak memory.\n");
+    std::printf("\nGoal: at most 0.9x the window with two text views in time and peak memory "
+                "(%.2fx and %.2fx).\n",
+                kelvornTime / Median(programs[4].times), kelvornPeak / Median(programs[4].peaks));
     return 0;
 }

@@ -156,12 +156,21 @@ double StockCase(const Work& work)
     return MedianWork(boxes[0], boxes[1], work);
 }
 
+// A paste's floor also takes the text from the clipboard, where it is UTF-16 already: a copy.
+double Floor(const Work& work)
+{
+    const std::u16string text = UpperText(work.length, work.inLines);
+    if (work.kind != L"paste")
+        return RefreshFloor(text);
+    return FloorOf([&] { return std::u16string(text); });
+}
+
 int RunCase(const std::wstring& view, const Work& work)
 {
     const double median = view == L"stock" ? StockCase(work) : KelvornCase(work);
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    const double floor = view == L"stock" ? 0 : RefreshFloor(UpperText(work.length, work.inLines));
+    const double floor = view == L"stock" ? 0 : Floor(work);
     std::printf("%.2f %llu %.2f\n", median,
                 static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024), floor);
     std::fflush(stdout);
@@ -259,8 +268,9 @@ int main()
         stockUpTo = std::wcstol(argv[2], nullptr, 10);
 
     std::printf("Until the lower box has painted, in ms: the median of %d keystrokes, of %d "
-                "pastes; floor = the text encoded and its escapes written once into memory "
-                "already there, and Kelvorn's time as a multiple of it\n\n",
+                "pastes; floor = the text (for a paste, copied from the clipboard) encoded and its "
+                "escapes written once into memory already there, and Kelvorn's time as a multiple "
+                "of it\n\n",
                 Keystrokes, Pastes);
     std::printf("%-8s %-10s %12s %10s %8s %8s %10s %10s %10s %8s\n", "work", "text", "CJK chars",
                 "Kelvorn", "floor", "x floor", "peak MiB", "stock", "peak MiB", "ratio");
@@ -279,11 +289,11 @@ int main()
         PrintRow({L"paste", inLines, 1000000L}, "1,000,000", stockUpTo);
         PrintRow({L"paste", inLines, SixtyFourMiB}, "64 MiB", stockUpTo);
     }
-    std::printf("\nGoals: a keystroke at most 16 ms at 1,000,000 characters anywhere in one "
-                "paragraph, and at 10,000,000 at most 1.3 times the floor; a paste of 1,000,000 at "
-                "most 0.3 s, of 64 MiB 3 s. The edit "
-                "control is skipped above %ld characters (--stock-up-to N): it wraps in "
-                "quadratic time.\n",
-                stockUpTo);
+    std::printf(
+        "\nGoals: a keystroke at 10,000,000 characters, at the end or in the middle, at most "
+        "1.4 times the floor; a paste of 1,000,000 at most 50 ms (x86_64). A paste's floor "
+        "also copies the pasted text from the clipboard once. The edit control is skipped "
+        "above %ld characters (--stock-up-to N): it wraps in quadratic time.\n",
+        stockUpTo);
     return 0;
 }

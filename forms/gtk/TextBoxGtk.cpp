@@ -1,6 +1,6 @@
 #include "TextBoxGtk.h"
 
-#include "DisplayText.h"
+#include "PangoAdvances.h"
 #include "PangoWords.h"
 #include "forms/StdCtrls.h"
 
@@ -11,8 +11,8 @@ TextBoxGtk::TextBoxGtk(GtkWidget* widget)
     : widget_(widget),
       box_(
           GtkTextViewProfile(), PangoWords(), *this,
-          [this](char32_t codePoint) { return Measure(codePoint); },
-          [this](std::u32string_view codePoints) { return MeasureMany(codePoints); })
+          [this](char32_t codePoint) { return AdvanceAlone(widget_, codePoint); },
+          [this](std::u32string_view codePoints) { return AdvancesAlone(widget_, codePoints); })
 {
 }
 
@@ -22,91 +22,6 @@ TextBoxGtk::~TextBoxGtk()
         g_source_remove(blinkTimer_);
     if (adjustment_)
         g_signal_handlers_disconnect_by_data(adjustment_.get(), this);
-}
-
-int TextBoxGtk::Measure(char32_t codePoint) const
-{
-    if (g_unichar_iszerowidth(codePoint))
-        return 0;
-    const std::string utf8 = DisplayUtf8(std::u32string_view(&codePoint, 1));
-    GObjectPtr<PangoLayout> glyph(gtk_widget_create_pango_layout(widget_, utf8.c_str()));
-    PangoRectangle logical;
-    pango_layout_get_extents(glyph.get(), nullptr, &logical);
-    return logical.width;
-}
-
-namespace
-{
-
-bool ShapedAlone(char32_t codePoint)
-{
-    return g_unichar_iszerowidth(codePoint) || g_unichar_iscntrl(codePoint) ||
-           g_unichar_type(codePoint) == G_UNICODE_LINE_SEPARATOR ||
-           g_unichar_type(codePoint) == G_UNICODE_PARAGRAPH_SEPARATOR;
-}
-
-// The advance of each glyph of the line goes to the character whose bytes start at or before
-// its cluster; a joiner's glyph, between two characters, belongs to neither.
-void AddGlyphAdvances(PangoLayout* line, const std::vector<std::size_t>& starts,
-                      std::size_t textSize, std::size_t joinerSize, std::vector<int>& advances)
-{
-    PangoLayoutIter* runs = pango_layout_get_iter(line);
-    do
-    {
-        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
-        if (run == nullptr)
-            continue;
-        for (int glyph = 0; glyph < run->glyphs->num_glyphs; ++glyph)
-        {
-            const auto byte =
-                static_cast<std::size_t>(run->item->offset + run->glyphs->log_clusters[glyph]);
-            const auto after = std::upper_bound(starts.begin(), starts.end(), byte);
-            const auto character = static_cast<std::size_t>(after - starts.begin()) - 1;
-            const std::size_t end =
-                character + 1 < starts.size() ? starts[character + 1] - joinerSize : textSize;
-            if (byte < end)
-                advances[character] += run->glyphs->glyphs[glyph].geometry.width;
-        }
-    } while (pango_layout_iter_next_run(runs));
-    pango_layout_iter_free(runs);
-}
-
-} // namespace
-
-// Shaped in one line, each character apart from the next by a zero-width non-joiner, so that
-// each takes the form and advance it has alone: a paste of 20,000 different ideographs is
-// measured in one layout instead of 20,000.
-std::vector<int> TextBoxGtk::MeasureMany(std::u32string_view codePoints) const
-{
-    constexpr std::string_view Joiner = "\u200C";
-    std::vector<int> advances(codePoints.size(), 0);
-    std::string utf8;
-    // Where each character shaped together starts in utf8, and which of codePoints it is.
-    std::vector<std::size_t> starts;
-    std::vector<std::size_t> indices;
-    for (std::size_t index = 0; index < codePoints.size(); ++index)
-    {
-        const char32_t codePoint = codePoints[index];
-        if (ShapedAlone(codePoint))
-        {
-            advances[index] = Measure(codePoint);
-            continue;
-        }
-        if (!utf8.empty())
-            utf8 += Joiner;
-        starts.push_back(utf8.size());
-        indices.push_back(index);
-        utf8 += DisplayUtf8(std::u32string_view(&codePoint, 1));
-    }
-    if (starts.empty())
-        return advances;
-    GObjectPtr<PangoLayout> line(gtk_widget_create_pango_layout(widget_, nullptr));
-    pango_layout_set_text(line.get(), utf8.data(), static_cast<int>(utf8.size()));
-    std::vector<int> shaped(starts.size(), 0);
-    AddGlyphAdvances(line.get(), starts, utf8.size(), Joiner.size(), shaped);
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        advances[indices[i]] = shaped[i];
-    return advances;
 }
 
 // The style is updated for much besides the font (the window shown, a theme's colours, the

@@ -100,8 +100,6 @@ public:
     void RequestClipboardText(Clipboard clipboard, PasteTarget target) override;
 
 private:
-    int Measure(char32_t codePoint) const;
-    std::vector<int> MeasureMany(std::u32string_view codePoints) const;
     std::u16string_view RowText(std::size_t row) const;
     // Where the row's shaped text starts, in Pango units from the text area's left edge.
     int RowOffset(PangoLayout* row) const;

@@ -7,6 +7,8 @@
 #include "text/RowsSideBySide.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 #include <vssym32.h>
 
 namespace
@@ -153,12 +155,43 @@ void TextBoxWin::FontChanged(HFONT font)
 
 // The edit control chooses its margins by rules of its own for each font (EC_USEFONTINFO), and
 // they differ between versions of the system: one is asked.
+namespace
+{
+
+// What an edit control answered for a font, with or without the sunken edge.
+struct EditControlAnswer
+{
+    LOGFONTW font;
+    bool edge;
+    RECT room;
+    DWORD margins;
+};
+
+// Both boxes ask with the same font, each time it changes: the question is put once a font.
+std::vector<EditControlAnswer>& EditControlAnswers()
+{
+    static std::vector<EditControlAnswer> answers;
+    return answers;
+}
+
+} // namespace
+
 void TextBoxWin::TakeEditControlsInset()
 {
+    LOGFONTW font{};
+    GetObjectW(font_, sizeof font, &font);
+    const bool edge = (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    for (const EditControlAnswer& answer : EditControlAnswers())
+        if (answer.edge == edge && std::memcmp(&answer.font, &font, sizeof font) == 0)
+        {
+            edge_ = answer.room;
+            fontMargins_ = answer.margins;
+            return;
+        }
     // With the box's own edge, which moves the edit control's text in by a pixel.
-    const HWND edit = CreateWindowExW(GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE,
-                                      L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 200,
-                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND edit =
+        CreateWindowExW(edge ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0,
+                        400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (edit == nullptr)
         return;
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -170,6 +203,7 @@ void TextBoxWin::TakeEditControlsInset()
     DestroyWindow(edit);
     edge_ = {text.left - LOWORD(fontMargins_), text.top,
              client.right - text.right - HIWORD(fontMargins_), 0};
+    EditControlAnswers().push_back({font, edge, edge_, fontMargins_});
 }
 
 // Within the formatting rectangle a program set, or the client area, less the edit control's
@@ -270,7 +304,15 @@ void TextBoxWin::ViewChanged()
     info.nMax = static_cast<int>(std::min<double>(bar.upper, INT_MAX) - 1);
     info.nPage = static_cast<UINT>(bar.page);
     info.nPos = static_cast<int>(bar.position);
-    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    // Drawn with the next paint, and only when it changed: drawing the themed bar at once takes
+    // Wine milliseconds, and an edit calls for it several times.
+    if (info.nMax != shownScrollBar_.nMax || info.nPage != shownScrollBar_.nPage ||
+        info.nPos != shownScrollBar_.nPos)
+    {
+        SetScrollInfo(window_, SB_VERT, &info, FALSE);
+        RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        shownScrollBar_ = info;
+    }
     PlaceCaret();
 }
 

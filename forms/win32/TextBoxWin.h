@@ -187,6 +187,8 @@ private:
     DWORD fontMargins_ = MAKELONG(1, 1);
     // The left and right margins, as EM_GETMARGINS gives them.
     DWORD margins_ = MAKELONG(1, 1);
+    // The scroll bar as last set.
+    SCROLLINFO shownScrollBar_{};
     // The formatting rectangle a program set, in client coordinates, until a new font.
     std::optional<RECT> formatting_;
     // WM_GETTEXT gives soft line breaks at the ends of wrapped rows (EM_FMTLINES).

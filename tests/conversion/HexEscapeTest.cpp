@@ -67,6 +67,33 @@ TEST(BytesToHexEscapes, WritesEveryByteAsTwoUpperCaseDigits)
             << length << " bytes";
 }
 
+// Escapes written a block at a time, as a text box takes them, are the escapes of the string
+// read whole, wherever a block starts and however long it is; and they compare equal to that
+// string and to no other.
+TEST(HexEscapes, WriteAnyBlockOfTheirTextAndCompareAsIt)
+{
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.push_back(static_cast<char>(i * 37 + i / 7));
+    const HexEscapes escapes = BytesToHexEscapes(bytes);
+    const std::u16string whole = escapes;
+    ASSERT_EQ(whole.size(), 4 * bytes.size());
+    for (const std::size_t block : {4, 8, 64, 68, 4000})
+        for (std::size_t first = 0; first < whole.size(); first += block)
+        {
+            const std::size_t count = std::min(block, whole.size() - first);
+            std::u16string written(count + 1, u'~');
+            escapes.Write(first, count, written.data());
+            ASSERT_EQ(written, whole.substr(first, count) + u'~') << first << " " << block;
+        }
+    EXPECT_TRUE(escapes == whole);
+    std::u16string other = whole;
+    other[whole.size() - 1] = u'0';
+    EXPECT_FALSE(escapes == other);
+    EXPECT_FALSE(escapes == whole.substr(4));
+    EXPECT_TRUE(BytesToHexEscapes("") == u"");
+}
+
 // Escapes streamed past the caches go in stores that must be aligned: each way the output may
 // stand, and a length that leaves bytes after the whole blocks.
 TEST(WriteHexEscapesPastTheCaches, WritesEveryEscapeWhereverTheyStand)

@@ -64,3 +64,38 @@ TEST(CommonSpans, TheSuffixStopsAtItsLimit)
         EXPECT_EQ(CommonSuffix(text, text, limit), limit);
     EXPECT_EQ(CommonSuffix(text, text, 20000), 9000u);
 }
+
+// Compared block by block as a text is written, the spans are those of the two texts whole:
+// for an edit anywhere, of any size, whatever the blocks' size, the prefix and the suffix
+// never overlapping.
+TEST(CommonSpans, BlockByBlockFindTheSameSpansAsTheWholeTexts)
+{
+    const std::u16string base = Escapes(300);
+    struct Edit
+    {
+        std::size_t at;
+        std::size_t removed;
+        std::u16string inserted;
+    };
+    const Edit edits[] = {
+        {0, 0, u""},       {0, 0, u"a"},   {300, 0, u"\\x41"}, {150, 0, u"xE4\\"}, {150, 4, u""},
+        {0, 300, u""},     {0, 300, u"b"}, {299, 1, u"4"},     {1, 298, u""},      {4, 0, u"\\xE4"},
+        {100, 50, u"\\x"}, {0, 1, u"\\"},  {296, 4, u"\\xE4"}, {0, 4, u""},        {296, 4, u""},
+    };
+    for (const Edit& edit : edits)
+    {
+        std::u16string after = base;
+        after.replace(edit.at, edit.removed, edit.inserted);
+        const std::size_t prefix = CommonPrefix(base, after);
+        const std::size_t suffix =
+            CommonSuffix(base, after, std::min(base.size(), after.size()) - prefix);
+        for (const std::size_t block : {1, 3, 4, 7, 64, 299, 300, 400})
+        {
+            BlockwiseCommonSpans spans(base, after.size());
+            for (std::size_t first = 0; first < after.size(); first += block)
+                spans.Compare(first, after.data() + first, std::min(block, after.size() - first));
+            EXPECT_EQ(spans.Prefix(), prefix) << edit.at << " " << edit.removed << " " << block;
+            EXPECT_EQ(spans.Suffix(), suffix) << edit.at << " " << edit.removed << " " << block;
+        }
+    }
+}

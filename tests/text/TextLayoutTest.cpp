@@ -104,6 +104,67 @@ TEST(TextLayout, WrapsAtSpacesOrBetweenCharactersAndAtEveryLineBreak)
             << "width " << wrap.width << ", " << wrap.text.size() << " code units";
 }
 
+// Characters of printable ASCII, each its own width: digits and letters differ, as in a
+// proportional font, so that rows of escapes end at every count of them.
+int EscapeFontAdvance(char32_t c)
+{
+    if (c == U'\\')
+        return 5;
+    if (c >= U'0' && c <= U'9')
+        return 7 + static_cast<int>(c - U'0') % 3;
+    return 6 + static_cast<int>(c % 7);
+}
+
+// The rule itself, one character at a time, for a text of printable ASCII: a row takes
+// characters while they fit, then ends before its last backslash, or before the character that
+// does not fit where it has none; every row holds at least one character.
+std::u16string RowsOneByOne(std::u16string_view text, int width)
+{
+    std::u16string rows;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        int x = 0;
+        std::size_t index = start;
+        std::size_t lastBackslash = 0;
+        while (index < text.size() &&
+               (index == start || x + EscapeFontAdvance(text[index]) <= width))
+        {
+            if (text[index] == u'\\' && index > start)
+                lastBackslash = index;
+            x += EscapeFontAdvance(text[index++]);
+        }
+        std::size_t end = index;
+        if (index < text.size() && text[index] != u'\\' && lastBackslash > 0)
+            end = lastBackslash;
+        if (!rows.empty())
+            rows += u'|';
+        rows += text.substr(start, end - start);
+        start = end;
+    }
+    return rows;
+}
+
+// Escapes are taken an escape at a time: the rows are those that reading them one character
+// at a time gives, whatever the box's width, and where the text holds what only looks like
+// escapes.
+TEST(TextLayout, WrapsEscapesAsOneCharacterAtATime)
+{
+    const std::u16string texts[] = {
+        u"\\x41\\xE4\\xBD\\xA0\\x0D\\x0A\\xFF\\x00\\x99\\xC3\\xA9\\x7F",
+        u"\\x4\\x41\\\\x41\\xZZ\\x\\\\x9\\x~A\\x41x41\\x\\x",
+        u"\\\\\\\\x\\x4\\x4\\x4F\\x4F",
+    };
+    for (const std::u16string& text : texts)
+        for (int width = 1; width <= 200; ++width)
+        {
+            TextLayout layout(TestRules, EscapeFontAdvance);
+            layout.SetWidth(width);
+            layout.SetText(text);
+            ASSERT_EQ(Rows(layout), RowsOneByOne(text, width)) << "width " << width;
+        }
+}
+
 // Each platform's box ends its lines where its own ends them: GTK's view at CR, LF and the
 // separators, CR LF as one; the edit control at LF and CR LF only, and CR CR LF as one. Neither
 // at VT, FF or NEL.
@@ -226,6 +287,72 @@ TEST(TextLayout, RewrapsAfterAnEditAsIfLaidOutAfresh)
             }
         }
     }
+}
+
+// A text handed over as a source that writes it, as the escapes are.
+class StringSource final : public TextSource
+{
+public:
+    explicit StringSource(std::u16string_view text) : text_(text) {}
+    std::size_t Size() const override { return text_.size(); }
+    void Write(std::size_t first, std::size_t count, char16_t* out) const override
+    {
+        text_.copy(out, count, first);
+    }
+    bool PrintableAsciiOnly() const override
+    {
+        return std::all_of(text_.begin(), text_.end(),
+                           [](char16_t c) { return c > u' ' && c < 127; });
+    }
+
+private:
+    std::u16string_view text_;
+};
+
+// A text written block by block into the layout is compared with the one shown as it comes:
+// the change, the text and the rows are those of the same text handed over whole, for edits
+// about the edges of the blocks, in texts of escapes and of every kind of character.
+TEST(TextLayout, TakesATextThatWritesItselfAsOneHandedOverWhole)
+{
+    constexpr std::size_t Block = TextSource::BlockUnits;
+    std::u16string escapes;
+    std::u16string mixed;
+    for (std::size_t i = 0; escapes.size() < 3 * Block + 100; ++i)
+    {
+        escapes += u"\\xE4\\xBD\\xA0\\x0A"[i % 16];
+        mixed += u"a \u4F60\r\n\U0001F600\t\\"[i % 10];
+    }
+    for (const std::u16string& base : {escapes, mixed})
+        for (const std::size_t at : {std::size_t{0}, Block - 1, Block, Block + 1, 2 * Block - 4,
+                                     base.size() - 1, base.size()})
+            for (const std::u16string& inserted :
+                 {std::u16string(), std::u16string(u"\\x41"), std::u16string(5000, u'b')})
+                for (const std::size_t removed : {std::size_t{0}, std::size_t{1}, Block})
+                {
+                    std::u16string after = base;
+                    after.replace(at, removed, inserted);
+                    TextLayout whole(TestRules, TestAdvance);
+                    TextLayout written(TestRules, TestAdvance);
+                    for (TextLayout* layout : {&whole, &written})
+                    {
+                        layout->SetWidth(97);
+                        layout->SetText(base);
+                    }
+                    const std::optional<TextChange> expected = whole.SetText(after);
+                    const std::optional<TextChange> change = written.SetText(StringSource(after));
+                    ASSERT_EQ(change.has_value(), expected.has_value()) << at << " " << removed;
+                    ASSERT_EQ(written.Text(), after);
+                    ASSERT_EQ(Rows(written), Rows(whole)) << at << " " << removed;
+                    if (!change)
+                        continue;
+                    EXPECT_EQ(change->start, expected->start) << at << " " << removed;
+                    EXPECT_EQ(change->removed, expected->removed) << at << " " << removed;
+                    EXPECT_EQ(change->inserted, expected->inserted) << at << " " << removed;
+                    EXPECT_EQ(change->removedCharacters, expected->removedCharacters);
+                    EXPECT_EQ(change->insertedCharacters, expected->insertedCharacters);
+                    EXPECT_EQ(written.CharactersBefore(after.size()),
+                              whole.CharactersBefore(after.size()));
+                }
 }
 
 // Measuring can cost a backend a shaping each time: every code point is measured once, the new

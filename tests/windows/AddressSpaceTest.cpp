@@ -3,6 +3,7 @@
 // the paste is taken back, both boxes keep what they held, and the program goes on. i686 only;
 // it takes minutes, as the upper box measures every line of a paste.
 
+#include "FromOutside.h"
 #include "Program.h"
 
 #include <algorithm>
@@ -36,51 +37,10 @@ std::size_t Utf8Length(const std::wstring& text)
         CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr));
 }
 
-void PutOnClipboard(const std::wstring& text)
-{
-    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), text.c_str(), size);
-    GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
-// A control's text from another process is asked for with messages: GetWindowText would read
-// only a caption there.
-std::size_t LengthOf(HWND window)
-{
-    return static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-}
-
-// At most the first limit characters.
-std::wstring TextOf(HWND window, std::size_t limit = SIZE_MAX)
-{
-    std::wstring text(std::min(LengthOf(window), limit) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    return text;
-}
-
 // A message box that the process shows, if any.
 HWND MessageBoxOf(DWORD processId)
 {
     return ShownWindowOf(processId, L"#32770");
-}
-
-template <class Condition> bool WaitFor(Condition done, std::chrono::seconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return true;
 }
 
 // 40 million units of euro signs fit: the lower box shows 0.9 GB of escapes. Pasted once more,
@@ -103,7 +63,7 @@ TEST(AddressSpace, APasteWhoseEscapesCannotFitIsReportedAndTheProgramGoesOn)
         const std::wstring paste = EuroLines(40'000'000);
         units = paste.size();
         escapes = 4 * Utf8Length(paste);
-        PutOnClipboard(paste);
+        ASSERT_TRUE(PutOnClipboard(paste));
     }
     PostMessageW(upper, WM_PASTE, 0, 0);
     const auto refreshed = [&] { return LengthOf(lower) == initialEscapes.size() + escapes; };

@@ -1,5 +1,8 @@
 // The program's allocator, linked into this test as into the program: a large block freed is
-// handed out again with its pages still in place, however many blocks were freed before it.
+// handed out again with its pages still in place, however many blocks were freed before it,
+// and goes back to the system once an event has not asked for it.
+
+#include "forms/LargeBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,4 +82,24 @@ TEST(LargeBlocks, ABlockNotAskedForAgainGoesBackToTheSystem)
     block.reset();
     refreshes(17);
     EXPECT_FALSE(Marked(Allocated(size), size));
+}
+
+// A refresh frees the blocks that the next one asks for again; an event that asks for nothing
+// as large, such as the deletion of a long text, gives them back when it has been handled.
+TEST(LargeBlocks, AtTheEndOfAnEventWhatItDidNotAskForGoesBack)
+{
+    constexpr std::size_t escapes = 240 * MiB;
+    Block block = Allocated(escapes + 100);
+    Mark(block, escapes);
+    block.reset();
+    GiveBackUnaskedBlocks();
+    block = Allocated(escapes + 148);
+    EXPECT_TRUE(Marked(block, escapes)) << "asked for in the event that freed it";
+    Mark(block, escapes);
+    block.reset();
+    GiveBackUnaskedBlocks();
+    // An event that asks for small blocks alone.
+    seen = reinterpret_cast<std::uintptr_t>(Allocated(1000).get());
+    GiveBackUnaskedBlocks();
+    EXPECT_FALSE(Marked(Allocated(escapes + 148), escapes)) << "not asked for by the last event";
 }
