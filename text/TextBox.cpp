@@ -2,6 +2,7 @@
 
 #include "TextBox.h"
 
+#include "Paragraphs.h"
 #include "Surrogates.h"
 
 #include <algorithm>
@@ -44,15 +45,48 @@ bool TextBox::Wanted(BoxCommand command) const
            (command != BoxCommand::InsertTab || wantTabs_);
 }
 
+namespace
+{
+
+bool IsCaretKeyCommand(BoxCommand command)
+{
+    return command == BoxCommand::MoveCaret || command == BoxCommand::MoveByParagraph ||
+           command == BoxCommand::PageSideways;
+}
+
+// The moves that start from the selection's edge, where the profile says so: a step left or
+// right goes to that edge instead, and a page keeps the caret's place in the view.
+bool StartsFromEdge(BoxCommand command, BoxKey key, bool control)
+{
+    switch (key)
+    {
+    case BoxKey::Left:
+    case BoxKey::Right:
+        return control && command == BoxCommand::MoveCaret;
+    case BoxKey::Up:
+    case BoxKey::Down:
+    case BoxKey::Home:
+    case BoxKey::End:
+        return command != BoxCommand::PageSideways;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TextBox::KeyPressed(BoxKey key, unsigned modifiers)
 {
     const KeyBinding* binding = BindingOf(key, modifiers);
     if (binding == nullptr || !Wanted(binding->command))
         return false;
-    if (binding->command == BoxCommand::MoveCaret)
-        MoveCaret(key, modifiers);
+    if (IsCaretKeyCommand(binding->command))
+        Move(binding->command, key, modifiers);
     else
         Run(binding->command);
+    if (binding->command == BoxCommand::InsertLineBreak ||
+        binding->command == BoxCommand::InsertTab)
+        Typed();
     return true;
 }
 
@@ -65,13 +99,81 @@ void TextBox::CharacterTyped(char16_t character, unsigned modifiers)
     // Other control characters are keys handled as such, or nothing at all.
     if (character < u' ' || !editable_)
         return;
-    ReplaceSelection({&character, 1});
+    TypeOver({&character, 1});
+    Typed();
 }
 
 void TextBox::Type(std::u16string_view text)
 {
+    if (!editable_)
+        return;
+    TypeOver(text);
+    Typed();
+}
+
+// Overwriting takes one character, a whole one, and never a line break.
+void TextBox::TypeOver(std::u16string_view text)
+{
+    const std::size_t caret = selection_.Caret().index;
+    if (!overwrite_ || !selection_.Empty() ||
+        Paragraphs(Text(), profile_.layout.lineBreaks).EndsAt(caret))
+        return ReplaceSelection(text);
+    const std::size_t next =
+        words_.DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
+    Replace(caret, std::max(next, caret) - caret, text);
+}
+
+void TextBox::Typed()
+{
+    if (profile_.typingHidesPointer && editable_)
+        platform_.HidePointerWhileTyping();
+}
+
+void TextBox::EmojiChosen(std::u16string_view emoji)
+{
     if (editable_)
-        ReplaceSelection(text);
+        ReplaceKeepingSelection(selection_.Caret().index, 0, emoji);
+}
+
+void TextBox::PrimarySelectionTaken()
+{
+    if (!profile_.selectionIsPrimary || selection_.Empty())
+        return;
+    selection_.MoveTo(selection_.Caret(), false);
+    Moved(false);
+}
+
+void TextBox::Move(BoxCommand command, BoxKey key, unsigned modifiers)
+{
+    if (!caretVisible_)
+        return ScrollInsteadOfMoving(command, key, modifiers);
+    const bool shift = (modifiers & ShiftHeld) != 0;
+    const bool forward = key == BoxKey::Right || key == BoxKey::Down || key == BoxKey::End ||
+                         key == BoxKey::PageDown;
+    if (!shift && profile_.movesFromSelectionEdge &&
+        StartsFromEdge(command, key, (modifiers & ControlHeld) != 0))
+        selection_.CollapseTo(forward);
+    if (command == BoxCommand::MoveByParagraph)
+        return MoveByParagraph(forward, shift);
+    if (command == BoxCommand::PageSideways)
+        return PageSideways(forward, shift);
+    MoveCaret(key, modifiers);
+}
+
+// As GTK's view with its caret hidden: rows and paragraphs scroll a step, pages a page, the
+// text's ends all the way; nothing scrolls sideways in a box that wraps.
+void TextBox::ScrollInsteadOfMoving(BoxCommand command, BoxKey key, unsigned modifiers)
+{
+    const bool down = key == BoxKey::Down || key == BoxKey::PageDown || key == BoxKey::End;
+    const bool control = (modifiers & ControlHeld) != 0;
+    if (command == BoxCommand::PageSideways)
+        return;
+    if (key == BoxKey::Up || key == BoxKey::Down)
+        return Scrolled(viewport_.ScrollStep(down));
+    if (key == BoxKey::PageUp || key == BoxKey::PageDown)
+        return ScrollPage(down);
+    if ((key == BoxKey::Home || key == BoxKey::End) && control)
+        ScrollToEnd(down);
 }
 
 void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
@@ -144,6 +246,8 @@ bool TextBox::CanRun(BoxCommand command, bool canPaste) const
         return selected;
     case BoxCommand::Paste:
         return editable_ && canPaste;
+    case BoxCommand::InsertEmoji:
+        return editable_;
     case BoxCommand::SelectAll:
         return !Text().empty() && !(profile_.selectAllOnlyWhenPartial && selection_.Start() == 0 &&
                                     selection_.End() == Text().size());
@@ -165,23 +269,10 @@ std::vector<MenuItem> TextBox::Menu(bool canPaste) const
 
 void TextBox::Run(BoxCommand command)
 {
-    const bool editing = command != BoxCommand::MoveCaret && command != BoxCommand::SelectAll &&
-                         command != BoxCommand::Copy && command != BoxCommand::NextRowStart &&
-                         command != BoxCommand::Separator;
-    if ((editing && !editable_) || !Wanted(command))
+    if (!Wanted(command) || RunWithoutEditing(command) || !editable_)
         return;
     switch (command)
     {
-    case BoxCommand::SelectAll:
-        if (profile_.selectAllKeepsView)
-        {
-            selection_.Select(Text().size(), 0);
-            return Moved(false);
-        }
-        selection_.SelectAll(layout_);
-        return Moved();
-    case BoxCommand::Copy:
-        return Copy();
     case BoxCommand::Cut:
         return Cut();
     case BoxCommand::Paste:
@@ -204,19 +295,62 @@ void TextBox::Run(BoxCommand command)
         return DeleteForward(true);
     case BoxCommand::DeleteToRowEnd:
         return DeleteToRowEnd();
+    case BoxCommand::DeleteToParagraphEnd:
+        return DeleteToParagraphEnd();
+    case BoxCommand::DeleteToParagraphStart:
+        return DeleteToParagraphStart();
     case BoxCommand::CutOrDeleteBackward:
         return selection_.Empty() ? DeleteBackward(false) : Cut();
     case BoxCommand::InsertLineBreak:
         return ReplaceSelection(u"\r\n");
     case BoxCommand::InsertTab:
-        return ReplaceSelection(u"\t");
+        return TypeOver(u"\t");
+    default:
+        return;
+    }
+}
+
+bool TextBox::RunWithoutEditing(BoxCommand command)
+{
+    switch (command)
+    {
+    case BoxCommand::SelectAll:
+        if (profile_.selectAllKeepsView)
+            selection_.Select(Text().size(), 0);
+        else
+            selection_.SelectAll(layout_);
+        Moved(!profile_.selectAllKeepsView);
+        return true;
+    case BoxCommand::SelectNone:
+        selection_.MoveTo(selection_.Caret(), false);
+        Moved(false);
+        return true;
+    case BoxCommand::Copy:
+        Copy();
+        return true;
     case BoxCommand::NextRowStart:
         selection_.RowStart(layout_, false);
         selection_.Down(layout_, 1, false);
-        return Moved();
+        Moved();
+        return true;
+    case BoxCommand::ToggleOverwrite:
+        overwrite_ = !overwrite_;
+        platform_.Redraw();
+        return true;
+    case BoxCommand::ToggleCaretVisible:
+        caretVisible_ = !caretVisible_;
+        platform_.Redraw();
+        return true;
+    case BoxCommand::InsertEmoji:
+        platform_.ChooseEmoji();
+        return true;
     case BoxCommand::MoveCaret:
+    case BoxCommand::MoveByParagraph:
+    case BoxCommand::PageSideways:
     case BoxCommand::Separator:
-        return;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -238,7 +372,8 @@ void TextBox::Cut()
 
 void TextBox::DeleteBackward(bool byWord)
 {
-    if (!selection_.Empty())
+    const bool keepsSelection = byWord && profile_.wordDeletionsKeepSelection;
+    if (!selection_.Empty() && !keepsSelection)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     std::size_t from =
@@ -246,19 +381,20 @@ void TextBox::DeleteBackward(bool byWord)
             ? words_.PreviousStop(Text(), caret)
             : words_.BackspaceStop(Text(), caret).value_or(selection_.PreviousStep(layout_, caret));
     from = std::min(from, caret);
-    Replace(from, caret - from, {});
+    ReplaceKeepingSelection(from, caret - from, {});
 }
 
 void TextBox::DeleteForward(bool byWord)
 {
-    if (!selection_.Empty())
+    const bool keepsSelection = byWord && profile_.wordDeletionsKeepSelection;
+    if (!selection_.Empty() && !keepsSelection)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     std::size_t to =
         byWord ? words_.NextStop(Text(), caret)
                : words_.DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
     to = std::max(to, caret);
-    Replace(caret, to - caret, {});
+    ReplaceKeepingSelection(caret, to - caret, {});
 }
 
 void TextBox::DeleteToRowEnd()
@@ -334,6 +470,14 @@ std::u16string_view TextBox::WithinLimit(std::size_t start, std::size_t removed,
 void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
 {
     if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted)))
+        Edited();
+}
+
+void TextBox::ReplaceKeepingSelection(std::size_t start, std::size_t removed,
+                                      std::u16string_view inserted)
+{
+    if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted),
+                         TextEditing::Selection::MovesAlong))
         Edited();
 }
 

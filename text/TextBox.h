@@ -59,6 +59,8 @@ struct RowLook
     bool composing = false;
     // Where the caret is drawn, when it is drawn in this row.
     std::optional<std::size_t> caret;
+    // The caret is drawn as a block over the character after it: typing overwrites.
+    bool blockCaret = false;
 };
 
 class TextBox
@@ -98,6 +100,10 @@ public:
     void SetModified(bool modified) { modified_ = modified; }
     bool CanUndo() const { return history_.CanUndo(); }
     void ForgetHistory() { history_.Clear(); }
+    // Typing takes the place of what follows the caret.
+    bool Overwriting() const { return overwrite_; }
+    // Whether the caret shows; while it does not, the caret keys scroll the view.
+    bool CaretVisible() const { return caretVisible_; }
 
     // The platform's geometry: a row's height in a new font, whose characters are measured
     // anew; the text area's width in layout units and its height in pixels.
@@ -130,8 +136,14 @@ public:
     bool KeyPressed(BoxKey key, unsigned modifiers);
     // A character typed: a bound control character runs its command, text goes in.
     void CharacterTyped(char16_t character, unsigned modifiers);
-    // Text typed or committed by an input method, replacing the selection.
+    // Text typed or committed by an input method, replacing the selection, or in overwrite
+    // mode what follows the caret in its paragraph.
     void Type(std::u16string_view text);
+    // What the platform's emoji chooser gave: it goes in at the caret as the user's edit, what
+    // is selected staying selected.
+    void EmojiChosen(std::u16string_view emoji);
+    // Another window took the primary selection.
+    void PrimarySelectionTaken();
     bool CanRun(BoxCommand command, bool canPaste) const;
     void Run(BoxCommand command);
     std::vector<MenuItem> Menu(bool canPaste) const;
@@ -148,7 +160,7 @@ public:
     // Let go; a press inside the selection that dragged nothing puts the caret there.
     void PointerReleased();
     // The middle button pastes the primary selection where it falls, over the selection when
-    // it falls inside it.
+    // it falls inside it, unless the selection is the primary selection.
     void MiddleClicked(ViewPoint point);
     // While the button is held after a press that selects.
     bool Dragging() const { return dragging_; }
@@ -218,7 +230,19 @@ private:
     bool Holds(BoxKind kind) const;
     const KeyBinding* BindingOf(BoxKey key, unsigned modifiers) const;
     bool Wanted(BoxCommand command) const;
+    // A caret key's command: it moves the caret, or scrolls while the caret is hidden.
+    void Move(BoxCommand command, BoxKey key, unsigned modifiers);
+    void ScrollInsteadOfMoving(BoxCommand command, BoxKey key, unsigned modifiers);
     void MoveCaret(BoxKey key, unsigned modifiers);
+    void MoveByParagraph(bool down, bool extend);
+    void PageSideways(bool down, bool extend);
+    void DeleteToParagraphEnd();
+    void DeleteToParagraphStart();
+    // Runs what does not change the text: false for any other command.
+    bool RunWithoutEditing(BoxCommand command);
+    // Typed text in place of the selection, or over the character after the caret.
+    void TypeOver(std::u16string_view text);
+    void Typed();
     void StepAcross(BoxKey key, bool shift);
     void PageMove(bool down, bool extend);
     void Restore(const EditGroup& edits);
@@ -243,8 +267,12 @@ private:
     TextSpan UnitAt(const PointerPlace& place) const;
     TextPosition ClickPlace(const PointerPlace& place) const;
     void StartDrag(const PointerPlace& place, int clicks, bool shift);
+    void SelectUnits(std::size_t start, std::size_t end);
     // The user's edits, each one action to undo: the caret follows what was inserted.
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // The same, the selection moving along with the text rather than going.
+    void ReplaceKeepingSelection(std::size_t start, std::size_t removed,
+                                 std::u16string_view inserted);
     void ReplaceSelection(std::u16string_view inserted);
     // What of inserted fits in place of removed units at start.
     std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
@@ -278,6 +306,8 @@ private:
     bool focused_ = false;
     bool menuOpen_ = false;
     bool caretShown_ = true;
+    bool caretVisible_ = true;
+    bool overwrite_ = false;
     std::size_t limit_;
     std::optional<int> width_;
     Composition composition_;

@@ -63,6 +63,12 @@ bool Viewport::ScrollPage(bool down)
     return ScrollTo(position_ + (down ? page : -page));
 }
 
+bool Viewport::ScrollStep(bool down)
+{
+    const double step = rules_.wholeRows ? rowHeight_ : rules_.stepShare * height_;
+    return ScrollTo(position_ + (down ? step : -step));
+}
+
 bool Viewport::ShowRow(std::size_t row)
 {
     const double top = static_cast<double>(row) * rowHeight_;
