@@ -84,6 +84,9 @@ bool GtkParity::PointerHidden(GtkTextView* view)
 
 GtkParity::Surface GtkParity::Drawn(GtkWidget* widget)
 {
+    // A widget is drawn once it has its size: after a new text, not before its window's next
+    // frame, unless its window is laid out at once.
+    gtk_container_check_resize(GTK_CONTAINER(gtk_widget_get_toplevel(widget)));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
                                                gtk_widget_get_allocated_width(widget),
                                                gtk_widget_get_allocated_height(widget)));

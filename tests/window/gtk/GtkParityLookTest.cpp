@@ -88,6 +88,7 @@ class GtkParityLook : public testing::Test
 protected:
     void SetUp() override
     {
+        WindowDriver::TakeToolkitComplaints();
         form = TForm::Create<TForm1>(nullptr);
         WindowDriver::Activate(*form);
         stock = std::make_unique<WindowDriver::StockBox>(*form->Memo1);

@@ -566,6 +566,7 @@ class GtkParity : public testing::Test
 protected:
     void SetUp() override
     {
+        WindowDriver::TakeToolkitComplaints();
         ASSERT_TRUE(settingsInMemory);
         // The view jumps where GTK's would glide, so that where it stands can be read at once.
         g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
