@@ -2,7 +2,6 @@
 
 #include "TextBox.h"
 
-#include "Paragraphs.h"
 #include "Surrogates.h"
 
 #include <algorithm>
@@ -54,25 +53,6 @@ bool IsCaretKeyCommand(BoxCommand command)
            command == BoxCommand::PageSideways;
 }
 
-// The moves that start from the selection's edge, where the profile says so: a step left or
-// right goes to that edge instead, and a page keeps the caret's place in the view.
-bool StartsFromEdge(BoxCommand command, BoxKey key, bool control)
-{
-    switch (key)
-    {
-    case BoxKey::Left:
-    case BoxKey::Right:
-        return control && command == BoxCommand::MoveCaret;
-    case BoxKey::Up:
-    case BoxKey::Down:
-    case BoxKey::Home:
-    case BoxKey::End:
-        return command != BoxCommand::PageSideways;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool TextBox::KeyPressed(BoxKey key, unsigned modifiers)
@@ -109,71 +89,6 @@ void TextBox::Type(std::u16string_view text)
         return;
     TypeOver(text);
     Typed();
-}
-
-// Overwriting takes one character, a whole one, and never a line break.
-void TextBox::TypeOver(std::u16string_view text)
-{
-    const std::size_t caret = selection_.Caret().index;
-    if (!overwrite_ || !selection_.Empty() ||
-        Paragraphs(Text(), profile_.layout.lineBreaks).EndsAt(caret))
-        return ReplaceSelection(text);
-    const std::size_t next =
-        words_.DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
-    Replace(caret, std::max(next, caret) - caret, text);
-}
-
-void TextBox::Typed()
-{
-    if (profile_.typingHidesPointer && editable_)
-        platform_.HidePointerWhileTyping();
-}
-
-void TextBox::EmojiChosen(std::u16string_view emoji)
-{
-    if (editable_)
-        ReplaceKeepingSelection(selection_.Caret().index, 0, emoji);
-}
-
-void TextBox::PrimarySelectionTaken()
-{
-    if (!profile_.selectionIsPrimary || selection_.Empty())
-        return;
-    selection_.MoveTo(selection_.Caret(), false);
-    Moved(false);
-}
-
-void TextBox::Move(BoxCommand command, BoxKey key, unsigned modifiers)
-{
-    if (!caretVisible_)
-        return ScrollInsteadOfMoving(command, key, modifiers);
-    const bool shift = (modifiers & ShiftHeld) != 0;
-    const bool forward = key == BoxKey::Right || key == BoxKey::Down || key == BoxKey::End ||
-                         key == BoxKey::PageDown;
-    if (!shift && profile_.movesFromSelectionEdge &&
-        StartsFromEdge(command, key, (modifiers & ControlHeld) != 0))
-        selection_.CollapseTo(forward);
-    if (command == BoxCommand::MoveByParagraph)
-        return MoveByParagraph(forward, shift);
-    if (command == BoxCommand::PageSideways)
-        return PageSideways(forward, shift);
-    MoveCaret(key, modifiers);
-}
-
-// As GTK's view with its caret hidden: rows and paragraphs scroll a step, pages a page, the
-// text's ends all the way; nothing scrolls sideways in a box that wraps.
-void TextBox::ScrollInsteadOfMoving(BoxCommand command, BoxKey key, unsigned modifiers)
-{
-    const bool down = key == BoxKey::Down || key == BoxKey::PageDown || key == BoxKey::End;
-    const bool control = (modifiers & ControlHeld) != 0;
-    if (command == BoxCommand::PageSideways)
-        return;
-    if (key == BoxKey::Up || key == BoxKey::Down)
-        return Scrolled(viewport_.ScrollStep(down));
-    if (key == BoxKey::PageUp || key == BoxKey::PageDown)
-        return ScrollPage(down);
-    if ((key == BoxKey::Home || key == BoxKey::End) && control)
-        ScrollToEnd(down);
 }
 
 void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
