@@ -5,6 +5,18 @@
 // end with the same text, selection and its direction, focus, clipboard and, where the row
 // says, the view's place and the menu shown. Every signal of the view with no default binding
 // is a line below saying so, checked against the binding set.
+//
+// Where GTK's view is not the oracle, on purpose:
+// - Ctrl+Tab goes on to the other box, as Tab does (the rows say so); GTK's view alone in its
+//   window has nowhere to go.
+// - The keypad's Tab, which GTK binds with Ctrl, is on no key of the keyboard: no rows.
+// - The upper box's menu has undo and redo before GTK's items, as the box keeps a history.
+// - Rows are wrapped from each character's own advance and drawn without kerning or ligatures,
+//   where GTK's view shapes each paragraph whole: a line of Latin text is wider (400 px against
+//   389 in the window's font), and rows of such text end a word or so apart. The rows below
+//   wrap digits, which neither shapes. Shaping each row that an edit wraps again costs about
+//   65 times the cached advances' sum (row_shaping_benchmark), and a keystroke in the middle
+//   of a paragraph wraps every row after it.
 
 #include "GtkParity.h"
 
@@ -590,6 +602,7 @@ protected:
 
     void ExpectAsGtksOwnView(const std::vector<Row>& rows)
     {
+        RecordProperty("rows", static_cast<int>(rows.size()));
         for (const Row& row : rows)
         {
             SCOPED_TRACE((row.box == Box::Upper ? "upper box, " : "lower box, ") + row.name);
