@@ -24,4 +24,9 @@ enum class BoxKey : std::uint8_t
     X,
     Y,
     Z,
+    F7,
+    Period,
+    Semicolon,
+    Slash,
+    Backslash,
 };

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<int> CaretBlink::Restart(const Settings& settings, bool focused, std::int64_t now)
+std::optional<int> CaretBlink::Restart(const Settings& settings, bool focused, Cause cause,
+                                       std::int64_t now)
 {
     settings_ = settings;
     shown_ = true;
     since_ = now;
     if (!settings.blinks || settings.periodMilliseconds <= 0 || !focused)
         return std::nullopt;
-    return Phase();
+    return Wait(cause == Cause::Key ? ShownAfterKey : ShownAfterFocus);
 }
 
 std::optional<int> CaretBlink::Turn(std::int64_t now)
@@ -21,12 +22,10 @@ std::optional<int> CaretBlink::Turn(std::int64_t now)
         return std::nullopt;
     }
     shown_ = !shown_;
-    return Phase();
+    return Wait(shown_ ? ShownInPeriod : HiddenInPeriod);
 }
 
-// How long the caret stays as it is now.
-int CaretBlink::Phase() const
+int CaretBlink::Wait(double share) const
 {
-    const double share = shown_ ? ShownShare : 1 - ShownShare;
     return std::max(1, static_cast<int>(std::lround(settings_.periodMilliseconds * share)));
 }

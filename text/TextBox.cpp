@@ -44,15 +44,29 @@ bool TextBox::Wanted(BoxCommand command) const
            (command != BoxCommand::InsertTab || wantTabs_);
 }
 
+namespace
+{
+
+bool IsCaretKeyCommand(BoxCommand command)
+{
+    return command == BoxCommand::MoveCaret || command == BoxCommand::MoveByParagraph ||
+           command == BoxCommand::PageSideways;
+}
+
+} // namespace
+
 bool TextBox::KeyPressed(BoxKey key, unsigned modifiers)
 {
     const KeyBinding* binding = BindingOf(key, modifiers);
     if (binding == nullptr || !Wanted(binding->command))
         return false;
-    if (binding->command == BoxCommand::MoveCaret)
-        MoveCaret(key, modifiers);
+    if (IsCaretKeyCommand(binding->command))
+        Move(binding->command, key, modifiers);
     else
         Run(binding->command);
+    if (binding->command == BoxCommand::InsertLineBreak ||
+        binding->command == BoxCommand::InsertTab)
+        Typed();
     return true;
 }
 
@@ -67,19 +81,23 @@ void TextBox::CharacterTyped(char16_t character, unsigned modifiers)
     // next, makes the pair.
     if (IsControlCharacter(character) || !editable_ || (digitsOnly_ && !IsDecimalDigit(character)))
         return;
-    ReplaceSelection({&character, 1});
+    TypeOver({&character, 1});
+    Typed();
 }
 
 void TextBox::Type(std::u16string_view text)
 {
     if (!editable_)
         return;
-    if (!digitsOnly_)
-        return ReplaceSelection(text);
     std::u16string digits;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), IsDecimalDigit);
-    if (!digits.empty())
-        ReplaceSelection(digits);
+    if (digitsOnly_)
+    {
+        std::copy_if(text.begin(), text.end(), std::back_inserter(digits), IsDecimalDigit);
+        text = digits;
+    }
+    if (!text.empty())
+        TypeOver(text);
+    Typed();
 }
 
 void TextBox::MoveCaret(BoxKey key, unsigned modifiers)
@@ -156,6 +174,8 @@ bool TextBox::CanRun(BoxCommand command, bool canPaste) const
         return selected;
     case BoxCommand::Paste:
         return editable_ && canPaste;
+    case BoxCommand::InsertEmoji:
+        return editable_;
     case BoxCommand::SelectAll:
         return !Text().empty() && !(profile_.selectAllOnlyWhenPartial && selection_.Start() == 0 &&
                                     selection_.End() == Text().size());
@@ -177,26 +197,13 @@ std::vector<MenuItem> TextBox::Menu(bool canPaste) const
 
 void TextBox::Run(BoxCommand command)
 {
-    const bool editing = command != BoxCommand::MoveCaret && command != BoxCommand::SelectAll &&
-                         command != BoxCommand::Copy && command != BoxCommand::NextRowStart &&
-                         command != BoxCommand::Separator;
     // A cut asked of a box that cannot be edited copies, as both platforms' boxes do.
     if (command == BoxCommand::Cut && !editable_)
         return Copy();
-    if ((editing && !editable_) || !Wanted(command))
+    if (!Wanted(command) || RunWithoutEditing(command) || !editable_)
         return;
     switch (command)
     {
-    case BoxCommand::SelectAll:
-        if (profile_.selectAllKeepsView)
-        {
-            selection_.Select(Text().size(), 0);
-            return Moved(false);
-        }
-        selection_.SelectAll(layout_);
-        return Moved();
-    case BoxCommand::Copy:
-        return Copy();
     case BoxCommand::Cut:
         return Cut();
     case BoxCommand::Paste:
@@ -219,19 +226,62 @@ void TextBox::Run(BoxCommand command)
         return DeleteForward(true);
     case BoxCommand::DeleteToRowEnd:
         return DeleteToRowEnd();
+    case BoxCommand::DeleteToParagraphEnd:
+        return DeleteToParagraphEnd();
+    case BoxCommand::DeleteToParagraphStart:
+        return DeleteToParagraphStart();
     case BoxCommand::CutOrDeleteBackward:
         return selection_.Empty() ? DeleteBackward(false) : Cut();
     case BoxCommand::InsertLineBreak:
         return ReplaceSelection(u"\r\n");
     case BoxCommand::InsertTab:
-        return ReplaceSelection(u"\t");
+        return TypeOver(u"\t");
+    default:
+        return;
+    }
+}
+
+bool TextBox::RunWithoutEditing(BoxCommand command)
+{
+    switch (command)
+    {
+    case BoxCommand::SelectAll:
+        if (profile_.selectAllKeepsView)
+            selection_.Select(Text().size(), 0);
+        else
+            selection_.SelectAll(layout_);
+        Moved(!profile_.selectAllKeepsView);
+        return true;
+    case BoxCommand::SelectNone:
+        selection_.MoveTo(selection_.Caret(), false);
+        Moved(false);
+        return true;
+    case BoxCommand::Copy:
+        Copy();
+        return true;
     case BoxCommand::NextRowStart:
         selection_.RowStart(layout_, false);
         selection_.Down(layout_, 1, false);
-        return Moved();
+        Moved();
+        return true;
+    case BoxCommand::ToggleOverwrite:
+        overwrite_ = !overwrite_;
+        platform_.Redraw();
+        return true;
+    case BoxCommand::ToggleCaretVisible:
+        caretVisible_ = !caretVisible_;
+        platform_.Redraw();
+        return true;
+    case BoxCommand::InsertEmoji:
+        platform_.ChooseEmoji();
+        return true;
     case BoxCommand::MoveCaret:
+    case BoxCommand::MoveByParagraph:
+    case BoxCommand::PageSideways:
     case BoxCommand::Separator:
-        return;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -253,26 +303,28 @@ void TextBox::Cut()
 
 void TextBox::DeleteBackward(bool byWord)
 {
-    if (!selection_.Empty())
+    const bool keepsSelection = byWord && profile_.wordDeletionsKeepSelection;
+    if (!selection_.Empty() && !keepsSelection)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     std::size_t from = byWord ? words_->PreviousStop(Text(), caret)
                               : words_->BackspaceStop(Text(), caret)
                                     .value_or(selection_.PreviousStep(layout_, caret));
     from = std::min(from, caret);
-    Replace(from, caret - from, {});
+    ReplaceKeepingSelection(from, caret - from, {});
 }
 
 void TextBox::DeleteForward(bool byWord)
 {
-    if (!selection_.Empty())
+    const bool keepsSelection = byWord && profile_.wordDeletionsKeepSelection;
+    if (!selection_.Empty() && !keepsSelection)
         return ReplaceSelection({});
     const std::size_t caret = selection_.Caret().index;
     std::size_t to =
         byWord ? words_->NextStop(Text(), caret)
                : words_->DeleteStop(Text(), caret).value_or(selection_.NextStep(layout_, caret));
     to = std::max(to, caret);
-    Replace(caret, to - caret, {});
+    ReplaceKeepingSelection(caret, to - caret, {});
 }
 
 void TextBox::DeleteToRowEnd()
@@ -358,6 +410,14 @@ void TextBox::Replace(std::size_t start, std::size_t removed, std::u16string_vie
     std::u16string cased;
     inserted = Cased(inserted, cased);
     if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted)))
+        Edited();
+}
+
+void TextBox::ReplaceKeepingSelection(std::size_t start, std::size_t removed,
+                                      std::u16string_view inserted)
+{
+    if (editing_.Replace(start, removed, WithinLimit(start, removed, inserted),
+                         TextEditing::Selection::MovesAlong))
         Edited();
 }
 

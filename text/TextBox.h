@@ -91,6 +91,8 @@ struct RowLook
     bool composing = false;
     // Where the caret is drawn, when it is drawn in this row.
     std::optional<std::size_t> caret;
+    // The caret is drawn as a block over the character after it: typing overwrites.
+    bool blockCaret = false;
 };
 
 class TextBox
@@ -140,6 +142,10 @@ public:
     // Tab stops of the box's own, in the units of its profile (LayoutRules' TabStops): none for
     // the profile's, one for the distance between every two, more for the stops themselves.
     void SetTabStops(std::vector<int> stops);
+    // Typing takes the place of what follows the caret.
+    bool Overwriting() const { return overwrite_; }
+    // Whether the caret shows; while it does not, the caret keys scroll the view.
+    bool CaretVisible() const { return caretVisible_; }
 
     // The platform's geometry: a row's height in a new font, whose characters are measured
     // anew; the text area's width in layout units and its height in pixels.
@@ -175,8 +181,14 @@ public:
     bool KeyPressed(BoxKey key, unsigned modifiers);
     // A character typed: a bound control character runs its command, text goes in.
     void CharacterTyped(char16_t character, unsigned modifiers);
-    // Text typed or committed by an input method, replacing the selection.
+    // Text typed or committed by an input method, replacing the selection, or in overwrite
+    // mode what follows the caret in its paragraph.
     void Type(std::u16string_view text);
+    // What the platform's emoji chooser gave: it goes in at the caret as the user's edit, what
+    // is selected staying selected.
+    void EmojiChosen(std::u16string_view emoji);
+    // Another window took the primary selection.
+    void PrimarySelectionTaken();
     bool CanRun(BoxCommand command, bool canPaste) const;
     void Run(BoxCommand command);
     std::vector<MenuItem> Menu(bool canPaste) const;
@@ -193,7 +205,7 @@ public:
     // Let go; a press inside the selection that dragged nothing puts the caret there.
     void PointerReleased();
     // The middle button pastes the primary selection where it falls, over the selection when
-    // it falls inside it.
+    // it falls inside it, unless the selection is the primary selection.
     void MiddleClicked(ViewPoint point);
     // While the button is held after a press that selects.
     bool Dragging() const { return dragging_; }
@@ -271,7 +283,19 @@ private:
     bool Holds(BoxKind kind) const;
     const KeyBinding* BindingOf(BoxKey key, unsigned modifiers) const;
     bool Wanted(BoxCommand command) const;
+    // A caret key's command: it moves the caret, or scrolls while the caret is hidden.
+    void Move(BoxCommand command, BoxKey key, unsigned modifiers);
+    void ScrollInsteadOfMoving(BoxCommand command, BoxKey key, unsigned modifiers);
     void MoveCaret(BoxKey key, unsigned modifiers);
+    void MoveByParagraph(bool down, bool extend);
+    void PageSideways(bool down, bool extend);
+    void DeleteToParagraphEnd();
+    void DeleteToParagraphStart();
+    // Runs what does not change the text: false for any other command.
+    bool RunWithoutEditing(BoxCommand command);
+    // Typed text in place of the selection, or over the character after the caret.
+    void TypeOver(std::u16string_view text);
+    void Typed();
     void StepAcross(BoxKey key, bool shift);
     void PageMove(bool down, bool extend);
     void Restore(const EditGroup& edits);
@@ -296,8 +320,12 @@ private:
     TextSpan UnitAt(const PointerPlace& place) const;
     TextPosition ClickPlace(const PointerPlace& place) const;
     void StartDrag(const PointerPlace& place, int clicks, bool shift);
+    void SelectUnits(std::size_t start, std::size_t end);
     // The user's edits, each one action to undo: the caret follows what was inserted.
     void Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // The same, the selection moving along with the text rather than going.
+    void ReplaceKeepingSelection(std::size_t start, std::size_t removed,
+                                 std::u16string_view inserted);
     void ReplaceSelection(std::u16string_view inserted);
     // What of inserted fits in place of removed units at start.
     std::u16string_view WithinLimit(std::size_t start, std::size_t removed,
@@ -348,6 +376,8 @@ private:
     bool digitsOnly_ = false;
     LetterCase letterCase_ = LetterCase::AsGiven;
     CaseMapping caseMapping_;
+    bool caretVisible_ = true;
+    bool overwrite_ = false;
     std::size_t limit_;
     std::optional<int> width_;
     Composition composition_;

@@ -119,6 +119,12 @@ public:
     // An edit was cut short or refused at the box's limit.
     virtual void LimitReached() = 0;
 
+    // The platform's emoji chooser, opened at the caret: what is picked comes back through
+    // TextBox::EmojiChosen. A platform whose box binds no key to it need not have one.
+    virtual void ChooseEmoji() {}
+    // The user typed: the pointer hides over the box until it moves, where the profile says so.
+    virtual void HidePointerWhileTyping() {}
+
     virtual void PutOnClipboard(Clipboard clipboard, std::u16string_view text) = 0;
     // The clipboard's text is asked for; it arrives through TextBox::Paste with the target,
     // at once or later, or never when there is none.

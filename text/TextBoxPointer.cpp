@@ -90,7 +90,7 @@ void TextBox::StartDrag(const PointerPlace& place, int clicks, bool shift)
 {
     const TextSpan unit = UnitAt(place);
     if (clicks > 1)
-        selection_.Select(unit.start, unit.end);
+        SelectUnits(unit.start, unit.end);
     else if (shift && profile_.shiftClickKeepsSelection && unit.start < selection_.Start())
         selection_.Select(selection_.End(), unit.start);
     else if (shift && profile_.shiftClickKeepsSelection && unit.start > selection_.End())
@@ -122,8 +122,18 @@ void TextBox::PointerMoved(ViewPoint point)
     if (unit.start < dragOrigin_.start)
         selection_.Select(dragOrigin_.end, unit.start);
     else
-        selection_.Select(dragOrigin_.start, std::max(unit.end, dragOrigin_.end));
+        SelectUnits(dragOrigin_.start, std::max(unit.end, dragOrigin_.end));
     Moved();
+}
+
+// Words or rows taken from start to end, the caret at the end, or at the start where the
+// profile keeps it there.
+void TextBox::SelectUnits(std::size_t start, std::size_t end)
+{
+    if (profile_.unitSelectionCaretAtStart)
+        selection_.Select(end, start);
+    else
+        selection_.Select(start, end);
 }
 
 void TextBox::PointerReleased()
@@ -138,9 +148,11 @@ void TextBox::PointerReleased()
 
 void TextBox::MiddleClicked(ViewPoint point)
 {
-    if (editable_)
-        platform_.RequestClipboardText(Clipboard::Primary,
-                                       {PasteTarget::Kind::UserAt, PlaceAt(point).index});
+    const std::size_t at = PlaceAt(point).index;
+    const bool onOwnSelection = profile_.selectionIsPrimary && !selection_.Empty() &&
+                                at >= selection_.Start() && at <= selection_.End();
+    if (editable_ && !onOwnSelection)
+        platform_.RequestClipboardText(Clipboard::Primary, {PasteTarget::Kind::UserAt, at});
 }
 
 void TextBox::SelectionDragStarted()

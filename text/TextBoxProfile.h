@@ -47,6 +47,23 @@ enum class BoxCommand : std::uint8_t
     NextRowStart,
     // A line between menu items.
     Separator,
+    // Typing takes the place of the character after the caret, or goes in before it again.
+    ToggleOverwrite,
+    // The platform's emoji chooser, at the caret; what is picked goes in there.
+    InsertEmoji,
+    // Nothing selected, the caret where it was.
+    SelectNone,
+    // Caret keys, Shift extending the selection: to the next paragraph's end or the previous
+    // one's start, and a page sideways, which in a box that cannot scroll sideways reaches the
+    // paragraph's end or start.
+    MoveByParagraph,
+    PageSideways,
+    // From the caret to its paragraph's end (its line break, where it stands there) or start,
+    // whatever is selected.
+    DeleteToParagraphEnd,
+    DeleteToParagraphStart,
+    // The caret hides and the caret keys scroll the view instead, or it shows again.
+    ToggleCaretVisible,
 };
 
 // Which boxes a binding holds in.
@@ -157,6 +174,20 @@ struct TextBoxProfile
     // Left and Right with a selection take one step from the caret, as with none, rather than
     // going to the selection's edge.
     bool stepsFromCaretOverSelection;
+    // Without Shift, a caret key that moves by rows, words or paragraphs with something selected
+    // starts from the selection's edge the way it goes, rather than from the caret.
+    bool movesFromSelectionEdge;
+    // The selection is the primary selection: it goes when another window takes that, and a
+    // middle click inside it, which would paste it over itself, leaves it as it is.
+    bool selectionIsPrimary;
+    // Typing hides the pointer over the box until it moves.
+    bool typingHidesPointer;
+    // Ctrl+Backspace and Ctrl+Delete delete a word from the caret whatever is selected, which
+    // stays selected, rather than deleting the selection.
+    bool wordDeletionsKeepSelection;
+    // What a double or triple click selects, and a drag after it, has the caret at its start
+    // whichever way the drag goes, rather than where the pointer is.
+    bool unitSelectionCaretAtStart;
 };
 
 // GtkTextView's keys and ways.

@@ -16,7 +16,8 @@ constexpr KeyBinding CaretKey(BoxKey key)
     return {key, NoModifiers, Either, BoxKind::Any, BoxCommand::MoveCaret};
 }
 
-// The keys that move the caret, bound alike in every box, before a box's own.
+// The keys that move the caret, bound alike in every box, after a box's own, which may give
+// some of their chords a meaning of its own.
 template <std::size_t N> constexpr auto WithCaretKeys(const std::array<KeyBinding, N>& own)
 {
     constexpr std::array caretKeys{
@@ -25,8 +26,8 @@ template <std::size_t N> constexpr auto WithCaretKeys(const std::array<KeyBindin
         CaretKey(BoxKey::Home), CaretKey(BoxKey::End),
     };
     std::array<KeyBinding, caretKeys.size() + N> all{};
-    std::copy(caretKeys.begin(), caretKeys.end(), all.begin());
-    std::copy(own.begin(), own.end(), all.begin() + caretKeys.size());
+    std::copy(own.begin(), own.end(), all.begin());
+    std::copy(caretKeys.begin(), caretKeys.end(), all.begin() + N);
     return all;
 }
 
@@ -36,7 +37,7 @@ constexpr auto GtkKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::Tab, NoModifiers, NoModifiers, BoxKind::Editable, BoxCommand::InsertTab},
     KeyBinding{BoxKey::Backspace, NoModifiers, Shift, BoxKind::Editable,
                BoxCommand::DeleteBackward},
-    KeyBinding{BoxKey::Backspace, Control, Shift, BoxKind::Editable,
+    KeyBinding{BoxKey::Backspace, Control, NoModifiers, BoxKind::Editable,
                BoxCommand::DeleteWordBackward},
     KeyBinding{BoxKey::Delete, NoModifiers, NoModifiers, BoxKind::Editable,
                BoxCommand::DeleteForward},
@@ -55,19 +56,36 @@ constexpr auto GtkKeys = WithCaretKeys(std::array{
     KeyBinding{BoxKey::A, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
     KeyBinding{BoxKey::C, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
     KeyBinding{BoxKey::Insert, Control, NoModifiers, BoxKind::Any, BoxCommand::Copy},
+    KeyBinding{BoxKey::Insert, NoModifiers, NoModifiers, BoxKind::Any, BoxCommand::ToggleOverwrite},
+    KeyBinding{BoxKey::Period, Control, NoModifiers, BoxKind::Any, BoxCommand::InsertEmoji},
+    KeyBinding{BoxKey::Semicolon, Control, NoModifiers, BoxKind::Any, BoxCommand::InsertEmoji},
+    KeyBinding{BoxKey::Slash, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectAll},
+    KeyBinding{BoxKey::A, Control | Shift, NoModifiers, BoxKind::Any, BoxCommand::SelectNone},
+    KeyBinding{BoxKey::Backslash, Control, NoModifiers, BoxKind::Any, BoxCommand::SelectNone},
+    KeyBinding{BoxKey::Up, Control, Shift, BoxKind::Any, BoxCommand::MoveByParagraph},
+    KeyBinding{BoxKey::Down, Control, Shift, BoxKind::Any, BoxCommand::MoveByParagraph},
+    KeyBinding{BoxKey::PageUp, Control, Shift, BoxKind::Any, BoxCommand::PageSideways},
+    KeyBinding{BoxKey::PageDown, Control, Shift, BoxKind::Any, BoxCommand::PageSideways},
+    KeyBinding{BoxKey::Delete, Control | Shift, NoModifiers, BoxKind::Editable,
+               BoxCommand::DeleteToParagraphEnd},
+    KeyBinding{BoxKey::Backspace, Control | Shift, NoModifiers, BoxKind::Editable,
+               BoxCommand::DeleteToParagraphStart},
+    KeyBinding{BoxKey::F7, NoModifiers, NoModifiers, BoxKind::Any, BoxCommand::ToggleCaretVisible},
 });
 
-// The editable box's menu has undo and redo before GTK's own items.
+// Every item in every box, greyed where it cannot be done; the editable box's menu has undo and
+// redo before GTK's own items.
 constexpr std::array GtkMenu{
     MenuEntry{BoxCommand::Undo, BoxKind::Editable},
     MenuEntry{BoxCommand::Redo, BoxKind::Editable},
     MenuEntry{BoxCommand::Separator, BoxKind::Editable},
-    MenuEntry{BoxCommand::Cut, BoxKind::Editable},
+    MenuEntry{BoxCommand::Cut, BoxKind::Any},
     MenuEntry{BoxCommand::Copy, BoxKind::Any},
-    MenuEntry{BoxCommand::Paste, BoxKind::Editable},
-    MenuEntry{BoxCommand::DeleteSelection, BoxKind::Editable},
+    MenuEntry{BoxCommand::Paste, BoxKind::Any},
+    MenuEntry{BoxCommand::DeleteSelection, BoxKind::Any},
     MenuEntry{BoxCommand::Separator, BoxKind::Any},
     MenuEntry{BoxCommand::SelectAll, BoxKind::Any},
+    MenuEntry{BoxCommand::InsertEmoji, BoxKind::Any},
 };
 
 // The edit control takes the keys that edit on WM_KEYDOWN, and the rest as the characters
@@ -146,12 +164,17 @@ const TextBoxProfile& GtkTextViewProfile()
         .selectionNewsOnlyOnChange = true,
         .menuAtCaret = true,
         .defaultLimit = std::numeric_limits<std::size_t>::max(),
-        // As GTK's view: a page is nine tenths of the view.
-        .scroll = {.wholeRows = false, .pageShare = 0.9},
+        // As GTK's view: a page is nine tenths of the view, a step a tenth.
+        .scroll = {.wholeRows = false, .pageShare = 0.9, .stepShare = 0.1},
         .caretNewsOnlyOnMove = true,
         .editsInTwoParts = true,
         .lfAfterCrHasNoHeight = true,
         .stepsFromCaretOverSelection = false,
+        .movesFromSelectionEdge = true,
+        .selectionIsPrimary = true,
+        .typingHidesPointer = true,
+        .wordDeletionsKeepSelection = true,
+        .unitSelectionCaretAtStart = true,
     };
     return profile;
 }
@@ -196,6 +219,12 @@ const TextBoxProfile& EditControlProfile()
         .editsInTwoParts = false,
         .lfAfterCrHasNoHeight = false,
         .stepsFromCaretOverSelection = true,
+        .movesFromSelectionEdge = false,
+        .selectionIsPrimary = false,
+        // Windows hides the pointer while typing itself, where the user asks it to.
+        .typingHidesPointer = false,
+        .wordDeletionsKeepSelection = false,
+        .unitSelectionCaretAtStart = false,
     };
     return profile;
 }

@@ -192,3 +192,11 @@ void TextBox::DeleteAroundCaret(long offset, long count)
     const std::size_t end = layout_.UnitsOfCharacters(static_cast<std::size_t>(last));
     Replace(start, end - start, {});
 }
+
+void TextBox::PrimarySelectionTaken()
+{
+    if (!profile_.selectionIsPrimary || selection_.Empty())
+        return;
+    selection_.MoveTo(selection_.Caret(), false);
+    Moved(false);
+}

@@ -195,8 +195,11 @@ RowLook TextBox::Look(std::size_t row) const
                                  selected.end > look.text.end && selected.start <= look.text.end &&
                                  !layout_.IsWrapped(row) && row + 1 < layout_.RowCount();
     }
-    if (profile_.drawsCaret && focused_ && caretShown_ && caretRow)
+    if (profile_.drawsCaret && focused_ && caretShown_ && caretVisible_ && caretRow)
+    {
         look.caret = std::min(caret.index, look.text.end);
+        look.blockCaret = overwrite_ && editable_ && !look.composing;
+    }
     return look;
 }
 

@@ -21,7 +21,8 @@ void TextEditing::ApplyPart(std::size_t start, std::size_t removed, std::u16stri
         changed_(change);
 }
 
-bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted)
+bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                          Selection selection)
 {
     const std::u16string& text = layout_.Text();
     start = std::min(start, text.size());
@@ -31,7 +32,8 @@ bool TextEditing::Replace(std::size_t start, std::size_t removed, std::u16string
     std::u16string removedText = text.substr(start, removed);
     const std::size_t position = layout_.CharactersBefore(start);
     Apply(start, removed, inserted);
-    selection_.Select(start + inserted.size(), start + inserted.size());
+    if (selection == Selection::AfterInserted)
+        selection_.Select(start + inserted.size(), start + inserted.size());
     history_.RecordReplacement(position, std::move(removedText), inserted);
     return true;
 }

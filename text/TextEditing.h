@@ -35,8 +35,14 @@ public:
     // selection moves along.
     void Apply(std::size_t start, std::size_t removed, std::u16string_view inserted);
     // The user's edit, recorded as one action, clamped to the text; the caret goes after what
-    // was inserted. False when it changes nothing.
-    bool Replace(std::size_t start, std::size_t removed, std::u16string_view inserted);
+    // was inserted, or the selection moves along with the text. False when it changes nothing.
+    enum class Selection
+    {
+        AfterInserted,
+        MovesAlong,
+    };
+    bool Replace(std::size_t start, std::size_t removed, std::u16string_view inserted,
+                 Selection selection = Selection::AfterInserted);
     // Applies what an undo or a redo gives back; the span that its last edit put back (empty
     // after a deletion), for the view to place the caret; nothing when there was nothing to do.
     std::optional<TextSpan> Restore(const EditGroup& edits);

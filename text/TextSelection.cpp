@@ -38,6 +38,14 @@ void TextSelection::MoveTo(TextPosition position, bool extend)
     goalX_ = -1;
 }
 
+void TextSelection::CollapseTo(bool end)
+{
+    const bool caretFirst = caret_.index < anchor_.index;
+    if (end == caretFirst)
+        caret_ = anchor_;
+    anchor_ = caret_;
+}
+
 void TextSelection::Select(std::size_t anchor, std::size_t caret)
 {
     anchor_ = {anchor, false};

@@ -43,6 +43,9 @@ public:
 
     // Puts the caret at position; extend keeps the anchor where it is, for a selection.
     void MoveTo(TextPosition position, bool extend);
+    // Nothing selected, the caret at the selection's end or start; up and down moves after it
+    // keep aiming for the column they aimed for.
+    void CollapseTo(bool end);
     void Select(std::size_t anchor, std::size_t caret);
     // A selection a program or an assistive tool asks for: within the text, and neither end
     // between a CR and its LF, which it takes whole.

@@ -63,6 +63,12 @@ bool Viewport::ScrollPage(bool down)
     return ScrollTo(position_ + (down ? page : -page));
 }
 
+bool Viewport::ScrollStep(bool down)
+{
+    const double step = rules_.wholeRows ? rowHeight_ : rules_.stepShare * height_;
+    return ScrollTo(position_ + (down ? step : -step));
+}
+
 bool Viewport::ShowRow(std::size_t row)
 {
     const double top = static_cast<double>(row) * rowHeight_;
@@ -129,7 +135,7 @@ bool Viewport::BelowRows(double y) const
     return y >= TotalHeight() - position_;
 }
 
-// GTK's adjustment counts pixels, with a step of a tenth of the view and a page of the view less
+// GTK's adjustment counts pixels, with a step of a share of the view and a page of the view less
 // a row; the edit control's bar counts rows, a page being the rows in sight.
 ScrollBar Viewport::Bar() const
 {
@@ -140,7 +146,7 @@ ScrollBar Viewport::Bar() const
     }
     const double page = std::max(height_, 1);
     const double row = rowHeight_;
-    const double step = page / 10;
+    const double step = rules_.stepShare * page;
     return {0, std::max(TotalHeight(), page), page, position_, step, std::max(row, page - row)};
 }
 

@@ -15,6 +15,9 @@ struct ScrollRules
     // What a page key or a page of the scroll bar moves: this share of the view's height, or,
     // with whole rows, of the rows wholly in sight.
     double pageShare;
+    // What a step of the keys moves, when they scroll rather than move the caret: this share of
+    // the view's height; with whole rows, a row.
+    double stepShare = 0;
 };
 
 // The scroll bar as a platform's takes it, in the units the rules scroll by.
@@ -51,6 +54,7 @@ public:
     bool ScrollRows(long rows);
     // A page down or up; false when it cannot go that way at all.
     bool ScrollPage(bool down);
+    bool ScrollStep(bool down);
     // Brings the row wholly into sight, scrolling no more than it must.
     bool ShowRow(std::size_t row);
     // Scrolls the row to the top of the view, or to its bottom.

@@ -46,6 +46,7 @@ void TextBoxGtk::StyleChanged()
 void TextBoxGtk::Allocated(int width, int height)
 {
     box_.SetSize(std::max(0, width - 2 * TextMargin) * PANGO_SCALE, height);
+    PlaceEmojiOpener();
 }
 
 ViewPoint TextBoxGtk::PointOf(double x, double y) const
@@ -91,7 +92,6 @@ void TextBoxGtk::ViewChanged()
 void TextBoxGtk::SelectionMoved()
 {
     PlaceInputMethod();
-    RestartBlinking();
     if (!box_.Selection().Empty())
         ClaimPrimarySelection();
 }
@@ -145,11 +145,14 @@ void TextBoxGtk::FocusChanged(bool focused)
         gtk_im_context_focus_out(inputMethod_.get());
     box_.SetFocused(focused);
     PlaceInputMethod();
-    RestartBlinking();
+    RestartBlinking(CaretBlink::Cause::Focus);
+    // The emoji chooser has closed and given the focus back.
+    if (focused && emojiOpener_ != nullptr)
+        gtk_widget_hide(emojiOpener_);
 }
 
 // The caret blinks as the desktop's settings say, and stays on after a while without input.
-void TextBoxGtk::RestartBlinking()
+void TextBoxGtk::RestartBlinking(CaretBlink::Cause cause)
 {
     if (blinkTimer_ != 0)
         g_source_remove(std::exchange(blinkTimer_, 0));
@@ -160,7 +163,7 @@ void TextBoxGtk::RestartBlinking()
                  &settings.timeoutSeconds, nullptr);
     settings.blinks = blinks != FALSE;
     const std::optional<int> wait =
-        blink_.Restart(settings, gtk_widget_has_focus(widget_), g_get_monotonic_time());
+        blink_.Restart(settings, gtk_widget_has_focus(widget_), cause, g_get_monotonic_time());
     box_.SetCaretShown(blink_.Shown());
     if (wait)
         blinkTimer_ = g_timeout_add(static_cast<guint>(*wait), Blink, this);

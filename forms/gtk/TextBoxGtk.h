@@ -96,7 +96,15 @@ public:
     void ChangeTakenBack() override;
     void Tell(const AccessibleNews& news) override;
     void LimitReached() override {}
+    void ChooseEmoji() override;
+    void HidePointerWhileTyping() override;
     void PutOnClipboard(Clipboard clipboard, std::u16string_view text) override;
+
+    // The children GTK's containers hand round: the view that opens the emoji chooser, while
+    // there is one.
+    void ForEachChild(GtkCallback callback, gpointer data) const;
+    void ChildRemoved(GtkWidget* child);
+    void Destroying();
     void RequestClipboardText(Clipboard clipboard, PasteTarget target) override;
 
 private:
@@ -104,8 +112,15 @@ private:
     // Where the row's shaped text starts, in Pango units from the text area's left edge.
     int RowOffset(PangoLayout* row) const;
     TextPosition RowPosition(std::size_t row, int byte, int trailing) const;
-    void RestartBlinking();
+    void RestartBlinking(CaretBlink::Cause cause);
     static gboolean Blink(gpointer data);
+    // The pointer over the text shows again once it moves.
+    void ShowPointer();
+    // GTK's own text view, given the caret's place, opens GTK's emoji chooser there.
+    void MakeEmojiOpener();
+    void PlaceEmojiOpener();
+    static void EmojiPicked(GtkTextBuffer* buffer, GtkTextIter*, gchar* text, gint length,
+                            gpointer data);
 
     // Clipboard text arrives: what would leave no memory for the refresh after it is refused.
     void Pasted(std::string_view utf8, PasteTarget target);
@@ -123,9 +138,12 @@ private:
     // The primary selection offers the selected text, as other programs expect.
     void ClaimPrimarySelection();
     static void ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer widget);
+    static void PrimaryTaken(GtkClipboard*, gpointer widget);
     void DrawRow(cairo_t* cr, const RowLook& look, GtkStyleContext* style);
     void DrawSelection(cairo_t* cr, const RowLook& look, PangoLayout* pango, double left,
                        GtkStyleContext* style);
+    void DrawBlockCaret(cairo_t* cr, PangoLayout* pango, int byte, double left, double top,
+                        GtkStyleContext* style) const;
     // The composed text inside the caret's row, underlined as the input method asks.
     void InsertComposition(PangoLayout* pango, std::size_t caretInRow) const;
 
@@ -139,6 +157,8 @@ private:
     guint blinkTimer_ = 0;
     AtkObject* accessible_ = nullptr;
     GtkWidget* menu_ = nullptr;
+    bool pointerHidden_ = false;
+    GtkWidget* emojiOpener_ = nullptr;
 
     // Editing, once editable.
     TMemo* owner_ = nullptr;

@@ -20,21 +20,23 @@
 namespace
 {
 
+// A container's, as GTK's own text view's is: the box holds the view that opens the emoji
+// chooser, which assistive tools are not shown.
 struct KelvornTextViewAccessible
 {
-    GtkWidgetAccessible parent;
+    GtkContainerAccessible parent;
 };
 
 struct KelvornTextViewAccessibleClass
 {
-    GtkWidgetAccessibleClass parentClass;
+    GtkContainerAccessibleClass parentClass;
 };
 
 void InitText(AtkTextIface* text);
 void InitEditableText(AtkEditableTextIface* text);
 
 G_DEFINE_TYPE_WITH_CODE(KelvornTextViewAccessible, kelvorn_text_view_accessible,
-                        GTK_TYPE_WIDGET_ACCESSIBLE,
+                        GTK_TYPE_CONTAINER_ACCESSIBLE,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, InitText)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, InitEditableText))
 

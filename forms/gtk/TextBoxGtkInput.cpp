@@ -51,6 +51,11 @@ constexpr std::array Keys{
     KeyName{GDK_KEY_x, BoxKey::X},
     KeyName{GDK_KEY_y, BoxKey::Y},
     KeyName{GDK_KEY_z, BoxKey::Z},
+    KeyName{GDK_KEY_F7, BoxKey::F7},
+    KeyName{GDK_KEY_period, BoxKey::Period},
+    KeyName{GDK_KEY_semicolon, BoxKey::Semicolon},
+    KeyName{GDK_KEY_slash, BoxKey::Slash},
+    KeyName{GDK_KEY_backslash, BoxKey::Backslash},
 };
 
 std::optional<BoxKey> BoxKeyOf(guint keyval)
@@ -86,6 +91,7 @@ constexpr std::array Labels{
     CommandLabel{BoxCommand::Paste, nullptr, "_Paste"},
     CommandLabel{BoxCommand::DeleteSelection, nullptr, "_Delete"},
     CommandLabel{BoxCommand::SelectAll, nullptr, "Select _All"},
+    CommandLabel{BoxCommand::InsertEmoji, nullptr, "Insert _Emoji"},
 };
 
 const char* LabelOf(BoxCommand command)
@@ -99,13 +105,35 @@ const char* LabelOf(BoxCommand command)
 
 } // namespace
 
+// Every key shows the caret at once, as in GTK's own view.
 bool TextBoxGtk::KeyPressed(const GdkEventKey& event)
 {
+    RestartBlinking(CaretBlink::Cause::Key);
     if (box_.Editable() &&
         gtk_im_context_filter_keypress(inputMethod_.get(), const_cast<GdkEventKey*>(&event)))
         return true;
     const std::optional<BoxKey> key = BoxKeyOf(event.keyval);
     return key && box_.KeyPressed(*key, ModifiersOf(event.state));
+}
+
+void TextBoxGtk::HidePointerWhileTyping()
+{
+    if (pointerHidden_ || !gtk_widget_get_realized(widget_))
+        return;
+    const GObjectPtr<GdkCursor> blank(
+        gdk_cursor_new_for_display(gtk_widget_get_display(widget_), GDK_BLANK_CURSOR));
+    gdk_window_set_cursor(gtk_widget_get_window(widget_), blank.get());
+    pointerHidden_ = true;
+}
+
+void TextBoxGtk::ShowPointer()
+{
+    if (!pointerHidden_ || !gtk_widget_get_realized(widget_))
+        return;
+    const GObjectPtr<GdkCursor> text(
+        gdk_cursor_new_from_name(gtk_widget_get_display(widget_), "text"));
+    gdk_window_set_cursor(gtk_widget_get_window(widget_), text.get());
+    pointerHidden_ = false;
 }
 
 bool TextBoxGtk::KeyReleased(const GdkEventKey& event)
@@ -116,6 +144,7 @@ bool TextBoxGtk::KeyReleased(const GdkEventKey& event)
 
 void TextBoxGtk::ButtonPressed(const GdkEventButton& event)
 {
+    ShowPointer();
     gtk_widget_grab_focus(widget_);
     if (inputMethod_)
         gtk_im_context_reset(inputMethod_.get());
@@ -140,6 +169,7 @@ void TextBoxGtk::ButtonPressed(const GdkEventButton& event)
 
 void TextBoxGtk::PointerMoved(const GdkEventMotion& event)
 {
+    ShowPointer();
     if ((event.state & GDK_BUTTON1_MASK) == 0)
         return;
     if (!pressedInSelection_)
@@ -173,6 +203,14 @@ void TextBoxGtk::ProvidePrimary(GtkClipboard*, GtkSelectionData* data, guint, gp
         });
 }
 
+// Another program, or the other box, selected: the selection here goes, as in GTK's own view.
+// A box that is going away is told nothing.
+void TextBoxGtk::PrimaryTaken(GtkClipboard*, gpointer widget)
+{
+    if (gtk_widget_get_realized(GTK_WIDGET(widget)))
+        Reporting([&] { Of(GTK_WIDGET(widget)).box_.PrimarySelectionTaken(); });
+}
+
 // The text is handed over only when another program asks for it. On Wayland GTK asks the owner
 // once for each claim and keeps that answer, so every new selection is claimed anew, as in
 // GTK's own view; while the pointer drags, the claim waits for the button to be let go.
@@ -186,7 +224,7 @@ void TextBoxGtk::ClaimPrimarySelection()
     gint count = 0;
     GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
     gtk_clipboard_set_with_owner(primary, targets, static_cast<guint>(count), ProvidePrimary,
-                                 nullptr, G_OBJECT(widget_));
+                                 PrimaryTaken, G_OBJECT(widget_));
     gtk_target_table_free(targets, count);
     gtk_target_list_unref(list);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -231,8 +232,74 @@ void TextBoxGtk::DrawRow(cairo_t* cr, const RowLook& look, GtkStyleContext* styl
         byte +=
             DisplayUtf8(std::u16string_view(box_.Composed().text).substr(0, box_.Composed().cursor))
                 .size();
+    if (look.blockCaret)
+        return DrawBlockCaret(cr, pango.get(), static_cast<int>(byte), left, look.top, style);
     gtk_render_insertion_cursor(style, cr, left, look.top, pango.get(), static_cast<int>(byte),
                                 PANGO_DIRECTION_LTR);
+}
+
+namespace
+{
+
+GdkRGBA StyleColour(GtkStyleContext* style, const char* property)
+{
+    GdkRGBA* colour = nullptr;
+    gtk_style_context_get(style, gtk_style_context_get_state(style), property, &colour, nullptr);
+    const GdkRGBA value = colour != nullptr ? *colour : GdkRGBA{0, 0, 0, 1};
+    gdk_rgba_free(colour);
+    return value;
+}
+
+// Where GTK's view draws its block: over the character after the caret; past a row's end, as
+// wide as the font's average character; nowhere where text of either direction meets there.
+std::optional<PangoRectangle> BlockAt(PangoLayout* pango, int byte)
+{
+    PangoRectangle block;
+    pango_layout_index_to_pos(pango, byte, &block);
+    if (block.width != 0)
+    {
+        if (block.width < 0)
+        {
+            block.x += block.width;
+            block.width = -block.width;
+        }
+        return block;
+    }
+    PangoRectangle strong;
+    PangoRectangle weak;
+    pango_layout_get_cursor_pos(pango, byte, &strong, &weak);
+    if (strong.x != weak.x)
+        return std::nullopt;
+    PangoContext* context = pango_layout_get_context(pango);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(context, pango_context_get_font_description(context), nullptr);
+    block.width = pango_font_metrics_get_approximate_char_width(metrics);
+    pango_font_metrics_unref(metrics);
+    return block;
+}
+
+} // namespace
+
+// Typing overwrites: the caret is a block in its colour, and the character under it is drawn
+// again in the background's, as in GTK's own view.
+void TextBoxGtk::DrawBlockCaret(cairo_t* cr, PangoLayout* pango, int byte, double left, double top,
+                                GtkStyleContext* style) const
+{
+    const std::optional<PangoRectangle> block = BlockAt(pango, byte);
+    if (!block)
+        return gtk_render_insertion_cursor(style, cr, left, top, pango, byte, PANGO_DIRECTION_LTR);
+    cairo_save(cr);
+    cairo_rectangle(cr, left + double(block->x) / PANGO_SCALE, top,
+                    double(block->width) / PANGO_SCALE, box_.View().RowHeight());
+    cairo_clip(cr);
+    const GdkRGBA caret = StyleColour(style, "caret-color");
+    gdk_cairo_set_source_rgba(cr, &caret);
+    cairo_paint(cr);
+    const GdkRGBA background = StyleColour(style, "background-color");
+    gdk_cairo_set_source_rgba(cr, &background);
+    cairo_move_to(cr, left, top);
+    pango_cairo_show_layout(cr, pango);
+    cairo_restore(cr);
 }
 
 // The selected part drawn again over the row, in the selection's colours; right-to-left text

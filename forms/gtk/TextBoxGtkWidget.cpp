@@ -1,5 +1,6 @@
 // The GObject side of the text view: a widget with its own window that scrolls through
-// GtkScrollable and hands everything else to its TextBoxGtk.
+// GtkScrollable and hands everything else to its TextBoxGtk. It is a container only for the
+// view of GTK's own that opens the emoji chooser at its caret.
 
 #include "TextBoxGtk.h"
 #include "TextBoxGtkAccessible.h"
@@ -12,7 +13,7 @@ namespace
 
 struct KelvornTextView
 {
-    GtkWidget parent;
+    GtkContainer parent;
     // GObject owns the instance; its C++ side lives and dies with it.
     TextBoxGtk* box;
     GtkAdjustment* hadjustment;
@@ -20,7 +21,7 @@ struct KelvornTextView
 
 struct KelvornTextViewClass
 {
-    GtkWidgetClass parentClass;
+    GtkContainerClass parentClass;
 };
 
 enum Property
@@ -31,7 +32,7 @@ enum Property
     PropertyVScrollPolicy,
 };
 
-G_DEFINE_TYPE_WITH_CODE(KelvornTextView, kelvorn_text_view, GTK_TYPE_WIDGET,
+G_DEFINE_TYPE_WITH_CODE(KelvornTextView, kelvorn_text_view, GTK_TYPE_CONTAINER,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
 
 KelvornTextView* Self(gpointer object)
@@ -116,7 +117,7 @@ void Realize(GtkWidget* widget)
     attributes.visual = gtk_widget_get_visual(widget);
     attributes.event_mask = gtk_widget_get_events(widget) | GDK_EXPOSURE_MASK |
                             GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                            GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                            GDK_POINTER_MOTION_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                             GDK_FOCUS_CHANGE_MASK |
                             // Not handled here: taken so that they reach the scrolled window.
                             GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK;
@@ -156,7 +157,34 @@ void PreferredSize(GtkWidget*, gint* minimum, gint* natural)
 gboolean Draw(GtkWidget* widget, cairo_t* cr)
 {
     Quietly([&] { Self(widget)->box->Draw(cr); });
-    return FALSE;
+    return GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->draw(widget, cr);
+}
+
+void ForAll(GtkContainer* container, gboolean includeInternals, GtkCallback callback, gpointer data)
+{
+    if (includeInternals)
+        Self(container)->box->ForEachChild(callback, data);
+}
+
+void Remove(GtkContainer* container, GtkWidget* child)
+{
+    Self(container)->box->ChildRemoved(child);
+}
+
+// As any widget takes the focus, not as a container passes it on: the window's focus is what
+// counts, which a menu's grab leaves in place while it takes the keyboard away for a while.
+gboolean Focus(GtkWidget* widget, GtkDirectionType)
+{
+    if (!gtk_widget_get_can_focus(widget) || gtk_widget_is_focus(widget))
+        return FALSE;
+    gtk_widget_grab_focus(widget);
+    return TRUE;
+}
+
+void Destroy(GtkWidget* widget)
+{
+    Self(widget)->box->Destroying();
+    GTK_WIDGET_CLASS(kelvorn_text_view_parent_class)->destroy(widget);
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* event)
@@ -243,7 +271,13 @@ void kelvorn_text_view_class_init(KelvornTextViewClass* type)
     g_object_class_override_property(objectClass, PropertyHScrollPolicy, "hscroll-policy");
     g_object_class_override_property(objectClass, PropertyVScrollPolicy, "vscroll-policy");
 
+    GtkContainerClass* containerClass = GTK_CONTAINER_CLASS(type);
+    containerClass->forall = ForAll;
+    containerClass->remove = Remove;
+
     GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(type);
+    widgetClass->destroy = Destroy;
+    widgetClass->focus = Focus;
     widgetClass->realize = Realize;
     widgetClass->unrealize = Unrealize;
     widgetClass->key_release_event = KeyRelease;

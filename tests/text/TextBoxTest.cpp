@@ -374,22 +374,22 @@ TEST(TextBox, KeysAndPointerAsGtkTextView)
                u"one two three",
                8,
                0},
-              {"a triple click takes the row",
+              {"a triple click takes the row, the caret at its start",
                u"ab cd\r\nef",
                1,
                1,
                {Click{1, 1}, Click{1, 2}, Click{1, 3}},
                u"ab cd\r\nef",
-               0,
-               5},
+               5,
+               0},
               {"a triple click, then drag, extends by rows and moves nothing",
                u"ab\r\ncd\r\nef",
                0,
                0,
                {Click{1, 1}, Click{1, 2}, Click{1, 3, NoModifiers, false, false, true}, DragTo{9}},
                u"ab\r\ncd\r\nef",
-               0,
-               10},
+               10,
+               0},
               {"Shift+click before a double-clicked word keeps the word",
                u"one two three",
                0,
@@ -438,10 +438,14 @@ TEST(TextBox, MenuStatesFollowTheProfile)
     Box gtk(GtkTextViewProfile());
     gtk.Controller().SetEditable(false);
     gtk.Run({"", u"abc", 0, 3, {Press{BoxKey::A, Control}}, {}, 0, 0});
+    // GTK's read-only view shows its whole menu, what cannot be done greyed.
     const std::vector<MenuItem> reading = gtk.Controller().Menu(true);
-    ASSERT_EQ(reading.size(), 3u) << "Copy, a line, Select All";
-    EXPECT_TRUE(reading.front().enabled);
-    EXPECT_TRUE(reading.back().enabled);
+    ASSERT_EQ(reading.size(), 7u) << "Cut, Copy, Paste, Delete, a line, Select All, Insert Emoji";
+    std::vector<BoxCommand> enabled;
+    for (const MenuItem& item : reading)
+        if (item.enabled)
+            enabled.push_back(item.command);
+    EXPECT_EQ(enabled, (std::vector{BoxCommand::Copy, BoxCommand::SelectAll}));
     // Cutting from a box that cannot be edited copies.
     gtk.Controller().KeyPressed(BoxKey::X, ControlHeld);
     EXPECT_EQ(gtk.Controller().Text(), u"abc");

@@ -354,9 +354,9 @@ TEST_F(MainWindow, AnUnchangedResultLeavesTheLowerBoxsSelectionAlone)
     WindowDriver::Type(u"A");
     Memo2().SetSelection(4, 8);
 
-    // Overtype the selected "A" with "A": a deletion and an insertion, one edit.
-    WindowDriver::PressKey(Key::Left, {.shift = true});
-    WindowDriver::Type(u"A");
+    // The upper text written over with itself: a deletion and an insertion, one edit. (Not by
+    // selecting in the upper box: on GTK a selection in one box takes the other's away.)
+    WindowDriver::SetTextAsAssistiveTool(Memo1(), InitialText + u"A");
 
     EXPECT_EQ(Memo1().Text(), InitialText + u"A");
     EXPECT_EQ(Memo2().SelStart(), 4);

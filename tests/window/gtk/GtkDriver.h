@@ -27,4 +27,9 @@ void MovePointer(const std::string& xdotoolActions);
 // A middle click in the box, below its last line.
 void MiddleClickBelowText(TMemo& memo);
 
+// A key named by its GDK key value, with GDK's modifier bits, delivered to the active window as
+// the X server would: the keypad's keys, function keys and punctuation, which the shared
+// driver has no names for.
+void PressKeyval(unsigned keyval, unsigned modifiers = 0);
+
 } // namespace GtkDriver

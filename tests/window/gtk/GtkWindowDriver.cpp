@@ -920,6 +920,8 @@ WindowDriver::StockBox::StockBox(const TMemo& like) : native_(std::make_unique<N
     GtkWidget* likeWidget = like.NativeControl().scrolled;
     native_->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    // Its scroll bar beside the text, not over it, as the box's: the text is as wide.
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_ALWAYS);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
@@ -1024,6 +1026,12 @@ void WindowDriver::StockBox::DoubleClickCharacter(int index)
 void WindowDriver::StockBox::Gesture(const std::vector<PointerStep>& steps)
 {
     GestureOn(GTK_WIDGET(native_->view), native_->Utf8(), steps);
+}
+
+void GtkDriver::PressKeyval(unsigned keyval, unsigned modifiers)
+{
+    DeliverKey(keyval, static_cast<GdkModifierType>(modifiers));
+    WindowDriver::Settle();
 }
 
 void GtkDriver::MiddleClickBelowText(TMemo& memo)

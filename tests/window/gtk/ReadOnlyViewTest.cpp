@@ -240,7 +240,8 @@ TEST_F(ReadOnlyViewTest, KeepsItsSelectionInSightWhileItsMenuIsOpen)
     EXPECT_EQ(form->Memo2->SelLength(), static_cast<int>(form->Memo2->Text().size()));
 }
 
-TEST_F(ReadOnlyViewTest, OpensItsMenuFromTheKeyboardWithCopyAndSelectAll)
+// The whole menu of GTK's read-only view, what cannot be done greyed.
+TEST_F(ReadOnlyViewTest, OpensItsWholeMenuFromTheKeyboard)
 {
     form->Memo2->SetFocus();
     // Through the widget's key bindings, with the key as the event that opens the menu.
@@ -250,6 +251,7 @@ TEST_F(ReadOnlyViewTest, OpensItsMenuFromTheKeyboardWithCopyAndSelectAll)
     GtkWidget* menu = GTK_WIDGET(menus->data);
     EXPECT_TRUE(gtk_widget_get_visible(menu));
     std::vector<std::string> labels;
+    std::vector<std::string> enabled;
     GtkWidget* selectAll = nullptr;
     GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
     for (GList* item = items; item != nullptr; item = item->next)
@@ -258,11 +260,15 @@ TEST_F(ReadOnlyViewTest, OpensItsMenuFromTheKeyboardWithCopyAndSelectAll)
         if (label == nullptr || *label == '\0')
             continue;
         labels.emplace_back(label);
+        if (gtk_widget_get_sensitive(GTK_WIDGET(item->data)))
+            enabled.emplace_back(label);
         if (labels.back() == "Select _All")
             selectAll = GTK_WIDGET(item->data);
     }
     g_list_free(items);
-    EXPECT_EQ(labels, (std::vector<std::string>{"_Copy", "Select _All"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cu_t", "_Copy", "_Paste", "_Delete", "Select _All",
+                                                "Insert _Emoji"}));
+    EXPECT_EQ(enabled, (std::vector<std::string>{"Select _All"}));
     ASSERT_NE(selectAll, nullptr);
     gtk_menu_item_activate(GTK_MENU_ITEM(selectAll));
     gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
