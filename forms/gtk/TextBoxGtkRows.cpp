@@ -122,7 +122,7 @@ TextPosition TextBoxGtk::RowPosition(std::size_t row, int byte, int trailing) co
     const TextSpan bounds = box_.Layout().Row(row);
     std::size_t index = bounds.start + UnitOfByte(RowText(row), byte);
     if (trailing > 0)
-        index = std::min(NextCursorStop(Text(), index), bounds.end);
+        index = std::min(PangoWords().NextCursorStop(Text(), index), bounds.end);
     return box_.Layout().PlaceInRow(row, index);
 }
 
