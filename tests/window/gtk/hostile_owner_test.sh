@@ -47,10 +47,12 @@ for entry in "${cases[@]}"; do
     check "$what: nothing reported" 1 "$(kelvorn_windows | wc -l)"
   fi
   check "$what: alive after the paste" alive "$(alive)"
-  [ "$(alive)" = alive ] && check_boxes_kept "$what"
+  # The owner goes before the boxes are read back by copying them: a read that reached the
+  # server before Kelvorn's copy would be asked of the owner, and answered as it answers.
   kill "$owner" 2>/dev/null || true
   wait "$owner" 2>/dev/null || true
   owner=
+  [ "$(alive)" = alive ] && check_boxes_kept "$what"
   stop_kelvorn
   check_quiet "$what"
 done

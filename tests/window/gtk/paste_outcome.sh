@@ -57,7 +57,8 @@ copied() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
   local seen=
   for _ in $(seq 100); do
-    seen=$(xclip -selection clipboard -o 2>/dev/null | od -An -tx1 -v | tr -d ' \n')
+    # Each read is bounded: an owner that never finishes a transfer is a case for a retry.
+    seen=$(timeout 5 xclip -selection clipboard -o 2>/dev/null | od -An -tx1 -v | tr -d ' \n')
     [ "$seen" = "$1" ] && break
     sleep 0.1
   done
