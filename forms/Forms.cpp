@@ -79,9 +79,28 @@ void TForm::ClientResized(int width, int height)
 
 // Once the outermost handler has returned, the event has been handled: memory kept for what it
 // did not ask for goes back to the system.
+class TApplication::HandlerScope
+{
+public:
+    explicit HandlerScope(TApplication& application) : application_(application)
+    {
+        ++application_.dispatching_;
+    }
+    ~HandlerScope()
+    {
+        if (--application_.dispatching_ == 0)
+            GiveBackUnaskedBlocks();
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    TApplication& application_;
+};
+
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender)
 {
-    ++dispatching_;
+    const HandlerScope scope(*this);
     try
     {
         handler(Sender);
@@ -90,8 +109,20 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* Sender)
     {
         HandleException(Sender);
     }
-    if (--dispatching_ == 0)
-        GiveBackUnaskedBlocks();
+}
+
+std::exception_ptr TApplication::Attempt(const TNotifyEvent& handler, TObject* Sender)
+{
+    const HandlerScope scope(*this);
+    try
+    {
+        handler(Sender);
+        return nullptr;
+    }
+    catch (...)
+    {
+        return std::current_exception();
+    }
 }
 
 void TApplication::HandleException(TObject*)

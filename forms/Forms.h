@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Published.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -133,6 +134,9 @@ public:
     void HandleException(TObject* Sender);
     // Runs a handler for the platform: what it throws is reported, never passed on.
     void Dispatch(const TNotifyEvent& handler, TObject* Sender);
+    // Runs a handler as Dispatch does, but hands back what it throws, unreported: the caller
+    // decides whether what brought the event about stands.
+    std::exception_ptr Attempt(const TNotifyEvent& handler, TObject* Sender);
 
     // The executable's file name up to its first full stop, its tail in lower case; UTF-8.
     std::string Title() const;
@@ -140,6 +144,8 @@ public:
     TForm* MainForm() const { return mainForm_; }
 
 private:
+    class HandlerScope;
+
     TForm* mainForm_ = nullptr;
     // Handlers running, one inside another.
     int dispatching_ = 0;

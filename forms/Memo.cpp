@@ -25,16 +25,8 @@ bool TMemo::ChangeWhole()
 {
     if (!OnChange)
         return true;
-    try
-    {
-        OnChange(this);
-        return true;
-    }
-    catch (...)
-    {
-        failedChange_ = std::current_exception();
-        return false;
-    }
+    failedChange_ = Application->Attempt(OnChange, this);
+    return failedChange_ == nullptr;
 }
 
 void TMemo::ChangeTakenBack()
