@@ -20,6 +20,15 @@ bool IsOneCharacter(const std::u16string& text)
     return !text.empty() && text.size() <= 2 && CharacterCount(text) == 1;
 }
 
+// Where the character at count starts in text, in code units.
+std::size_t UnitsOfCharacters(std::u16string_view text, std::size_t count)
+{
+    std::size_t index = 0;
+    for (; count > 0 && index < text.size(); --count)
+        index = NextCodePoint(text, index);
+    return index;
+}
+
 TextEdit Reversed(const TextEdit& edit)
 {
     return {edit.kind == TextEdit::Insertion ? TextEdit::Deletion : TextEdit::Insertion,
@@ -149,7 +158,7 @@ void EditHistory::ExtendRun(std::size_t position, std::u16string removed,
         else
             run_ = Run{position, std::move(removed), {}};
     }
-    if (inserted.empty())
+    if (inserted.empty() || CompletesPairInRun(position, inserted))
         return;
     if (run_ && position == run_->position)
         run_->inserted.insert(0, inserted);
@@ -158,6 +167,21 @@ void EditHistory::ExtendRun(std::size_t position, std::u16string removed,
         run_->inserted += inserted;
     else
         run_ = Run{position, {}, std::u16string(inserted)};
+}
+
+// The second half of a surrogate pair typed right after the first, which the run took in: from
+// then on the two are one character, which the run holds whole, wherever in the run it stands.
+bool EditHistory::CompletesPairInRun(std::size_t position, std::u16string_view inserted)
+{
+    if (!run_ || !IsLowSurrogate(inserted.front()) || position <= run_->position)
+        return false;
+    std::u16string& taken = run_->inserted;
+    const std::size_t at = UnitsOfCharacters(taken, position - run_->position);
+    if (at == 0 || at > taken.size() || !IsHighSurrogate(taken[at - 1]) ||
+        (at < taken.size() && IsLowSurrogate(taken[at])))
+        return false;
+    taken.insert(at, inserted);
+    return true;
 }
 
 EditGroup EditHistory::Undo()

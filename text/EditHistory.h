@@ -71,6 +71,7 @@ private:
     bool JoinLast(const TextEdit& edit);
     void Close();
     void ExtendRun(std::size_t position, std::u16string removed, std::u16string_view inserted);
+    bool CompletesPairInRun(std::size_t position, std::u16string_view inserted);
 
     UndoModel model_;
     std::size_t maximumActions_;

@@ -379,3 +379,32 @@ TEST(EditControlRules, AProgramsRuleOfWordsSaysWhereRowsEndAndWordsGo)
 }
 
 } // namespace
+
+// The edit control's undo takes back its last run of typing, which grows at either end. The
+// halves of a pair typed one by one become one character, which the run holds whole: typed at
+// the run's start, then taken back, it leaves no half behind.
+TEST(EditControlRules, APairTypedHalfByHalfIsTakenBackWhole)
+{
+    struct Case
+    {
+        std::size_t anchor;
+        std::size_t caret;
+        std::u16string undone;
+    };
+    const std::u16string text = u"\U0001F1EF\U0001F1F5\U0001F600a";
+    const Case cases[] = {
+        {0, 0, u""},
+        {0, 2, text},
+        {2, 0, text},
+        {7, 7, u""},
+    };
+    for (const Case& c : cases)
+    {
+        Box box;
+        box.TypeEach(text);
+        box->Select(c.anchor, c.caret);
+        box.TypeEach(u"\U0001F600");
+        box->Run(BoxCommand::Undo);
+        EXPECT_EQ(box->Text(), c.undone) << c.anchor << "-" << c.caret;
+    }
+}
