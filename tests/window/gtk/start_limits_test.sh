@@ -44,7 +44,8 @@ start() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] && "$send_close" "$window"
+  # The window may be gone by then, with the program that showed it: its exit code tells.
+  [ -z "$window" ] || "$send_close" "$window" 2>/dev/null || true
   for _ in $(seq 100); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
