@@ -146,6 +146,22 @@ TextSpan WordAround(const Stretch& stretch, std::size_t at)
     return {stretch.Unit(start), stretch.Unit(end)};
 }
 
+// At the end of a text that ends with a word, that word, as GTK's view selects it.
+std::optional<TextSpan> LastWord(const ScriptAnalysis& analysis, std::u16string_view text,
+                                 std::size_t index)
+{
+    if (text.empty() || index < text.size())
+        return std::nullopt;
+    const Stretch stretch(analysis, text, text.size());
+    const std::size_t end = stretch.Count() - 1;
+    if (!stretch.At(end).wordEnd)
+        return std::nullopt;
+    const std::optional<std::size_t> start = stretch.Before(end, IsWordStart);
+    if (!start)
+        return std::nullopt;
+    return TextSpan{stretch.Unit(*start), text.size()};
+}
+
 // Between words: the room between them on that line.
 TextSpan RoomAround(const Stretch& stretch, std::size_t at, std::size_t index)
 {
@@ -184,6 +200,8 @@ std::size_t ScriptWords::NextStop(std::u16string_view text, std::size_t index) c
 // end, from there to the end of the next line: what a double click selects in GTK's view.
 TextSpan ScriptWords::WordAt(std::u16string_view text, std::size_t index) const
 {
+    if (const std::optional<TextSpan> last = LastWord(analysis_, text, index))
+        return *last;
     if (index >= text.size() || IsLineBreak(text[index]))
         return NextLine(text, index);
     const Stretch stretch(analysis_, text, index);

@@ -38,8 +38,8 @@ private:
 const LatinLetters letters;
 const ScriptWords words(letters);
 
-// What a double click selects: the word it is in, the room between two words on its line, or
-// from a line's end to the next line's end.
+// What a double click selects: the word it is in, the room between two words on its line, from
+// a line's end to the next line's end, or at the end of a text that ends with a word, that word.
 TEST(ScriptWords, ADoubleClickSelectsAWordTheRoomBetweenOrTheNextLine)
 {
     struct Case
@@ -51,7 +51,8 @@ TEST(ScriptWords, ADoubleClickSelectsAWordTheRoomBetweenOrTheNextLine)
     const Case cases[] = {
         {u"one two", 1, {0, 3}},  {u"one two", 4, {4, 7}},        {u"one   two", 4, {3, 6}},
         {u"  one", 0, {0, 2}},    {u"ab\r\ncd", 2, {2, 6}},       {u"ab\r\ncd\r\n", 6, {6, 8}},
-        {u"one, two", 3, {3, 5}}, {u"e\u0301t\u00e9", 1, {0, 3}},
+        {u"one, two", 3, {3, 5}}, {u"e\u0301t\u00e9", 1, {0, 3}}, {u"one two", 7, {4, 7}},
+        {u"one two ", 8, {8, 8}},
     };
     for (const Case& c : cases)
     {
