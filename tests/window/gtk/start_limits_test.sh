@@ -4,9 +4,11 @@
 # opened. Each start either comes up with a window that closes with exit code 0, or
 # ends by itself with a code of failure (no signal, no trap) and says why in one line, its last
 # on standard error. Here both limits are measured to refuse the start; the display always does.
-#   start_limits_test.sh KELVORN SEND-CLOSE [--no-address-limit]
-#     (needs DISPLAY, dbus-run-session and xdotool; a sanitizer's runtime reserves more
-#     address space than the limit leaves)
+#   start_limits_test.sh KELVORN SEND-CLOSE [--sanitized]
+#     (needs DISPLAY, dbus-run-session and xdotool; under the sanitizers only the display is
+#     tried: their runtime reserves more address space than the limit leaves, and checks an
+#     object it has not met before through a pipe of its own, which a dozen files leave no room
+#     for, so that it reports a sound object as broken)
 set -euo pipefail
 kelvorn=$1
 send_close=$2
@@ -18,8 +20,8 @@ scratch=$(mktemp -d)
 program=
 trap 'kill $program 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-cases=("files:ulimit -n 12")
-[ "${3:-}" = --no-address-limit ] || cases+=("memory:ulimit -v 300000")
+cases=()
+[ "${3:-}" = --sanitized ] || cases+=("files:ulimit -n 12" "memory:ulimit -v 300000")
 
 # What the program finds open as a desktop starts it: standard input, output and error alone.
 only_standard_files() {
@@ -56,7 +58,7 @@ start() {
   if [ "$status" -gt 128 ]; then echo "signal $(kill -l $((status - 128)))"; else echo "$status"; fi
 }
 
-for entry in "${cases[@]}"; do
+for entry in ${cases[@]+"${cases[@]}"}; do
   name=${entry%%:*}
   for attempt in 1 2 3; do
     start "${entry#*:}" >"$scratch/outcome"
