@@ -17,7 +17,7 @@ void TStrings::Add(std::u16string_view line)
 
 void TMemo::Change()
 {
-    if (OnChange)
+    if (OnChange && !changeRun_)
         Application->Dispatch(OnChange, this);
 }
 

@@ -84,6 +84,19 @@ public:
     // hold what they held, and calls ChangeTakenBack, which reports the failure.
     bool ChangeWhole();
     void ChangeTakenBack();
+    // While it lives, the platform's news of a change that ChangeWhole has run already (the
+    // parent's EN_CHANGE) does not run OnChange again.
+    class ChangeRunAlready
+    {
+    public:
+        explicit ChangeRunAlready(TMemo& memo) : memo_(memo) { memo_.changeRun_ = true; }
+        ~ChangeRunAlready() { memo_.changeRun_ = false; }
+        ChangeRunAlready(const ChangeRunAlready&) = delete;
+        ChangeRunAlready& operator=(const ChangeRunAlready&) = delete;
+
+    private:
+        TMemo& memo_;
+    };
 
     struct Native;
     Native& NativeControl() const { return *native_; }
@@ -102,6 +115,7 @@ private:
     TStrings lines_{*this};
     // What OnChange threw at a change taken back, until it is reported.
     std::exception_ptr failedChange_;
+    bool changeRun_ = false;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
     bool wordWrap_ = true;

@@ -14,9 +14,10 @@ class Paragraphs
 public:
     Paragraphs(std::u16string_view text, const LineBreaks& breaks) : text_(text), breaks_(breaks) {}
 
-    // The start of the paragraph holding index, and its end: where its line break starts.
-    std::size_t Start(std::size_t index) const { return breaks_.LineStart(text_, index); }
-    std::size_t End(std::size_t index) const { return breaks_.LineEnd(text_, index); }
+    // The start of the paragraph holding index, and its end: where its line break starts. A
+    // line separator (U+2028) breaks a row, not a paragraph, as GtkTextIter's lines go on past it.
+    std::size_t Start(std::size_t index) const;
+    std::size_t End(std::size_t index) const;
     bool StartsAt(std::size_t index) const { return Start(index) == index; }
     bool EndsAt(std::size_t index) const { return End(index) == index; }
     // The next paragraph's start, or the text's end from the last paragraph.

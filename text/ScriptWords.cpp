@@ -180,12 +180,15 @@ TextSpan RoomAround(const Stretch& stretch, std::size_t at, std::size_t index)
 
 } // namespace
 
-// To the start of the word before, or of the line when there is none.
+// To the start of the word before, or of the line when there is none; on the text's first
+// line, with none before, GTK's view finds nowhere to go and stays.
 std::size_t ScriptWords::PreviousStop(std::u16string_view text, std::size_t index) const
 {
     const Stretch stretch(analysis_, text, index);
-    const auto start = stretch.Before(stretch.PlaceOf(index), IsWordStart);
-    return start ? stretch.Unit(*start) : stretch.LineStart(index);
+    if (const auto start = stretch.Before(stretch.PlaceOf(index), IsWordStart))
+        return stretch.Unit(*start);
+    const std::size_t lineStart = stretch.LineStart(index);
+    return lineStart == 0 ? index : lineStart;
 }
 
 // To the end of the word after, or of the line when there is none.

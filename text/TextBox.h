@@ -381,7 +381,7 @@ private:
     std::size_t limit_;
     std::optional<int> width_;
     Composition composition_;
-    // The caret and the selection screen readers were last told of.
+    // The caret and the selection (its anchor first) screen readers were last told of.
     std::size_t toldCaret_ = 0;
     TextSpan toldSelection_;
 

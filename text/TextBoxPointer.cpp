@@ -22,6 +22,14 @@ private:
     EditHistory& history_;
 };
 
+// A double click at the end of a text that ends with a word, past that word: GTK's view selects
+// the word and leaves the caret at the end, where the click put it.
+bool PastLastWord(const WordRule& words, std::u16string_view text, std::size_t index, TextSpan word)
+{
+    return index >= text.size() && word.end == text.size() && word.start < word.end &&
+           words.BoundaryBefore(text, text.size(), TextBoundary::WordEnd, false) == text.size();
+}
+
 } // namespace
 
 TextBox::PointerPlace TextBox::PointerAt(ViewPoint point) const
@@ -52,14 +60,16 @@ TextPosition TextBox::ClickPlace(const PointerPlace& place) const
     return caret;
 }
 
+// A click below the text or past a wrapped row's end takes the word or the row where the
+// click puts the caret.
 TextSpan TextBox::UnitAt(const PointerPlace& place) const
 {
+    const TextPosition clicked = ClickPlace(place);
     if (dragUnit_ == DragUnit::Words)
-        return words_->WordAt(Text(), place.caret.index);
+        return words_->WordAt(Text(), clicked.index);
     if (dragUnit_ == DragUnit::Rows)
-        return layout_.Row(layout_.RowOf(place.caret));
-    const std::size_t index = ClickPlace(place).index;
-    return {index, index};
+        return layout_.Row(layout_.RowOf(clicked));
+    return {clicked.index, clicked.index};
 }
 
 PointerPress TextBox::PointerPressed(ViewPoint point, int clicks, unsigned modifiers)
@@ -89,11 +99,14 @@ PointerPress TextBox::PointerPressed(ViewPoint point, int clicks, unsigned modif
 void TextBox::StartDrag(const PointerPlace& place, int clicks, bool shift)
 {
     const TextSpan unit = UnitAt(place);
-    if (clicks > 1)
+    if (clicks > 1 && dragUnit_ == DragUnit::Words &&
+        PastLastWord(*words_, Text(), ClickPlace(place).index, unit))
+        selection_.Select(unit.start, unit.end);
+    else if (clicks > 1)
         SelectUnits(unit.start, unit.end);
-    else if (shift && profile_.shiftClickKeepsSelection && unit.start < selection_.Start())
+    else if (shift && profile_.shiftClickKeepsSelection && unit.start <= selection_.Start())
         selection_.Select(selection_.End(), unit.start);
-    else if (shift && profile_.shiftClickKeepsSelection && unit.start > selection_.End())
+    else if (shift && profile_.shiftClickKeepsSelection && unit.start >= selection_.End())
         selection_.Select(selection_.Start(), unit.start);
     else
         selection_.MoveTo(ClickPlace(place), shift);
@@ -176,23 +189,23 @@ bool TextBox::DropMoves(bool fromHere, bool moveOffered, bool moveSuggested) con
 }
 
 // Text dropped from anywhere, this box included, goes in where it falls, as it was offered.
-// Moved within the box, it goes from where it was to where it falls as one action; dropped
-// onto itself, it stays.
+// Moved within the box, it goes in where it falls and then from where it was, as GTK's view
+// moves it, as one action, the caret after it; dropped onto itself, it stays.
 bool TextBox::Drop(std::u16string_view text, ViewPoint point, bool fromHere, bool moved)
 {
-    std::size_t at = PlaceAt(point).index;
+    const std::size_t at = PlaceAt(point).index;
     if (!editable_ || (fromHere && at >= dragged_.start && at <= dragged_.end))
         return false;
     if (!(fromHere && moved))
         return ReplaceWhole(at, 0, text);
-    // Moved within the box, the text's length stays what it was.
     const OneAction action(history_);
-    Replace(dragged_.start, dragged_.Length(), {});
-    if (at > dragged_.start)
-        at -= dragged_.Length();
+    const TextSpan from = dragged_;
+    Replace(at, 0, text);
+    Replace(at < from.start ? from.start + text.size() : from.start, from.Length(), {});
+    const std::size_t end = (at > from.start ? at - from.Length() : at) + text.size();
+    selection_.Select(end, end);
+    Moved();
     movedWithin_ = true;
-    selection_.Select(at, at);
-    ReplaceSelection(text);
     return true;
 }
 

@@ -130,12 +130,13 @@ std::size_t TextBox::EditAsTool(std::size_t start, std::size_t removed,
     return Text().size() - kept;
 }
 
+// The span's text goes on the clipboard even when it holds none, which empties it, as GTK's view
+// answers a tool's copy.
 void TextBox::CopyAsTool(TextSpan span)
 {
     span = span.Within({0, Text().size()});
-    if (!span.Empty())
-        platform_.PutOnClipboard(Clipboard::Standard,
-                                 std::u16string_view(Text()).substr(span.start, span.Length()));
+    platform_.PutOnClipboard(Clipboard::Standard,
+                             std::u16string_view(Text()).substr(span.start, span.Length()));
 }
 
 void TextBox::CutAsTool(TextSpan span)

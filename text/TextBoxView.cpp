@@ -165,7 +165,9 @@ void TextBox::TellOfSelection()
     if (!profile_.caretNewsOnlyOnMove || caret != toldCaret_)
         Tell(AccessibleNews::Kind::CaretMoved, {caret, caret});
     toldCaret_ = caret;
-    const TextSpan selected{selection_.Start(), selection_.End()};
+    // Its ends as they stand, anchor first: GTK's view tells of a selection whenever either end
+    // moves, what is selected the same or not, but never of one empty selection after another.
+    const TextSpan selected{selection_.Anchor().index, caret};
     const bool news = !profile_.selectionNewsOnlyOnChange ||
                       (selected != toldSelection_ && !(toldSelection_.Empty() && selected.Empty()));
     toldSelection_ = selected;

@@ -55,6 +55,7 @@ constexpr std::array Keys{
     KeyName{GDK_KEY_period, BoxKey::Period},
     KeyName{GDK_KEY_semicolon, BoxKey::Semicolon},
     KeyName{GDK_KEY_slash, BoxKey::Slash},
+    KeyName{GDK_KEY_KP_Divide, BoxKey::Slash},
     KeyName{GDK_KEY_backslash, BoxKey::Backslash},
 };
 

@@ -330,14 +330,22 @@ void TextBoxWin::TextChanged()
 }
 
 // The memo is asked itself, rather than told with EN_CHANGE, as its answer decides whether the
-// change stays; no exception may pass through the system's code on its way back. A box that is
-// no memo's tells its parent as ever.
+// change stays; no exception may pass through the system's code on its way back. A change that
+// stays is then told to the parent as the edit control tells any, without the memo's running
+// again. A box that is no memo's tells its parent as ever.
 bool TextBoxWin::TextChangedWhole()
 {
     TMemo* memo = MemoOf(window_);
     if (memo == nullptr)
+    {
         TextChanged();
-    return memo == nullptr || memo->ChangeWhole();
+        return true;
+    }
+    if (!memo->ChangeWhole())
+        return false;
+    const TMemo::ChangeRunAlready ran(*memo);
+    TextChanged();
+    return true;
 }
 
 void TextBoxWin::ChangeTakenBack()

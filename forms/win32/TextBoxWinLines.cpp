@@ -173,10 +173,13 @@ void TextBoxWin::Scrolled(WORD request, WORD thumb)
         const int bar = GetScrollPos(window_, SB_VERT);
         box_.ScrollToBarPosition(ThumbPosition(thumb));
         SetScrollPos(window_, SB_VERT, bar, TRUE);
+        shownScrollBar_.nPos = bar;
         return;
     }
+    // Let go, the bar stands where the view went, though the drag has taken the view there.
     case SB_THUMBPOSITION:
-        return box_.ScrollToBarPosition(ThumbPosition(thumb));
+        box_.ScrollToBarPosition(ThumbPosition(thumb));
+        return ViewChanged();
     default:
         return;
     }

@@ -63,13 +63,15 @@ TEST(ScriptWords, ADoubleClickSelectsAWordTheRoomBetweenOrTheNextLine)
 }
 
 // Ctrl+Left and Ctrl+Right go to a word's start and end, and to the line's ends where no word
-// is left on it; Backspace takes a combining accent off alone; a surrogate pair is one stop.
+// is left on it (on the first line Ctrl+Left then stays); Backspace takes a combining accent off
+// alone; a surrogate pair is one stop.
 TEST(ScriptWords, CaretStopsFollowTheScript)
 {
     EXPECT_EQ(words.PreviousStop(u"one two", 6), 4u);
     EXPECT_EQ(words.NextStop(u"one two", 1), 3u);
     EXPECT_EQ(words.NextStop(u"ab  ", 2), 4u);
-    EXPECT_EQ(words.PreviousStop(u"  ", 2), 0u);
+    EXPECT_EQ(words.PreviousStop(u"  ", 2), 2u);
+    EXPECT_EQ(words.PreviousStop(u"\r\n  ", 4), 2u);
     EXPECT_EQ(words.BackspaceStop(u"e\u0301", 2), 1u);
     EXPECT_EQ(words.DeleteStop(u"e\u0301x", 0), 2u);
     EXPECT_EQ(words.NextCursorStop(u"\U0001F600x", 0), 2u);

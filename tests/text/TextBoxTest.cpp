@@ -374,7 +374,7 @@ TEST(TextBox, KeysAndPointerAsGtkTextView)
                u"one two three",
                8,
                0},
-              {"a triple click takes the row, the caret at its start",
+              {"a triple click takes the row, the caret at its start as GTK's view leaves it",
                u"ab cd\r\nef",
                1,
                1,
