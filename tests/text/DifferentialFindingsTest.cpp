@@ -2,7 +2,7 @@
 // case as the platform's box answers it, under the profile of that platform: the text, the
 // anchor and the caret after keys and clicks, and the menu.
 
-#include "text/RowsSideBySide.h"
+#include "SideBySidePlatform.h"
 #include "text/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -20,33 +20,11 @@ constexpr int RowHeight = 10;
 constexpr int Height = 5 * RowHeight;
 
 // Characters set side by side; the clipboard kept to itself.
-class SideBySide final : public TextBoxPlatform
+class SideBySide final : public SideBySidePlatform
 {
 public:
-    explicit SideBySide(const TextLayout*& layout) : layout_(layout) {}
+    using SideBySidePlatform::SideBySidePlatform;
 
-    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
-    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
-    std::size_t CharacterAt(std::size_t row, int x) const override
-    {
-        return Rows().CharacterAt(row, x);
-    }
-    Extent CharacterExtent(std::size_t, std::size_t index) const override
-    {
-        return Rows().CharacterExtent(index);
-    }
-    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
-    bool RunsRightToLeft(std::size_t) const override { return false; }
-    int ComposedCursorX(TextPosition caret, const Composition& composition) const override
-    {
-        return Rows().ComposedCursorX(caret, composition);
-    }
-    void Redraw() override {}
-    void ViewChanged() override {}
-    void SelectionMoved() override {}
-    void TextChanged() override {}
-    bool TextChangedWhole() override { return true; }
-    void ChangeTakenBack() override {}
     void Tell(const AccessibleNews& told) override
     {
         if ((told.kind == AccessibleNews::Kind::Inserted ||
@@ -54,18 +32,11 @@ public:
             !told.span.Empty())
             edits.push_back(told);
     }
-    void LimitReached() override {}
     void PutOnClipboard(Clipboard, std::u16string_view text) override { clipboard = text; }
-    void RequestClipboardText(Clipboard, PasteTarget) override {}
 
     std::u16string clipboard;
     // What screen readers were told of the text's edits, in turn, each of some text.
     std::vector<AccessibleNews> edits;
-
-private:
-    RowsSideBySide Rows() const { return RowsSideBySide(*layout_); }
-
-    const TextLayout*& layout_;
 };
 
 struct Press

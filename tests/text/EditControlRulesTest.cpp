@@ -3,7 +3,7 @@
 // program's own rule of words, under the edit control's profile and, where the rule is new to
 // both, GtkTextView's.
 
-#include "text/RowsSideBySide.h"
+#include "SideBySidePlatform.h"
 #include "text/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +19,12 @@ constexpr int Width = 80;
 constexpr int RowHeight = 10;
 constexpr int Height = 5 * RowHeight;
 
-// Characters side by side; the clipboard kept here.
-class SideBySide final : public TextBoxPlatform
+// Characters side by side; the clipboard kept here, and a paste made from it at once.
+class SideBySide final : public SideBySidePlatform
 {
 public:
-    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
-    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
-    std::size_t CharacterAt(std::size_t row, int x) const override
-    {
-        return Rows().CharacterAt(row, x);
-    }
-    Extent CharacterExtent(std::size_t, std::size_t index) const override
-    {
-        return Rows().CharacterExtent(index);
-    }
-    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
-    bool RunsRightToLeft(std::size_t) const override { return false; }
-    int ComposedCursorX(TextPosition caret, const Composition& composition) const override
-    {
-        return Rows().ComposedCursorX(caret, composition);
-    }
-    void Redraw() override {}
-    void ViewChanged() override {}
-    void SelectionMoved() override {}
-    void TextChanged() override {}
-    bool TextChangedWhole() override { return true; }
-    void ChangeTakenBack() override {}
-    void Tell(const AccessibleNews&) override {}
-    void LimitReached() override {}
+    using SideBySidePlatform::SideBySidePlatform;
+
     void PutOnClipboard(Clipboard, std::u16string_view text) override { clipboard = text; }
     void RequestClipboardText(Clipboard, PasteTarget target) override
     {
@@ -55,17 +33,16 @@ public:
 
     TextBox* box = nullptr;
     std::u16string clipboard;
-
-private:
-    RowsSideBySide Rows() const { return RowsSideBySide(box->Layout()); }
 };
 
 class Box
 {
 public:
     explicit Box(const TextBoxProfile& profile = EditControlProfile(), int width = Width)
-        : box_(profile, BlankSeparatedWords(), platform_, [](char32_t) { return Advance; })
+        : platform_(layout_),
+          box_(profile, BlankSeparatedWords(), platform_, [](char32_t) { return Advance; })
     {
+        layout_ = &box_.Layout();
         platform_.box = &box_;
         box_.SetEditable(true);
         box_.SetFont(RowHeight);
@@ -89,6 +66,7 @@ public:
     }
 
 private:
+    const TextLayout* layout_ = nullptr;
     SideBySide platform_;
     TextBox box_;
 };

@@ -1,8 +1,8 @@
 // The keys and ways of GtkTextView that the edit control does not have, without a window: each
 // case under both profiles, GTK's answer and the edit control's (most often: not bound).
 
+#include "SideBySidePlatform.h"
 #include "text/CaretBlink.h"
-#include "text/RowsSideBySide.h"
 #include "text/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -20,38 +20,13 @@ constexpr int Width = 80;
 constexpr int RowHeight = 10;
 constexpr int Height = 5 * RowHeight;
 
-class Platform final : public TextBoxPlatform
+class Platform final : public SideBySidePlatform
 {
 public:
-    explicit Platform(const TextLayout*& layout) : layout_(layout) {}
+    using SideBySidePlatform::SideBySidePlatform;
 
-    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
-    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
-    std::size_t CharacterAt(std::size_t row, int x) const override
-    {
-        return Rows().CharacterAt(row, x);
-    }
-    Extent CharacterExtent(std::size_t, std::size_t index) const override
-    {
-        return Rows().CharacterExtent(index);
-    }
-    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
-    bool RunsRightToLeft(std::size_t) const override { return false; }
-    int ComposedCursorX(TextPosition caret, const Composition& composition) const override
-    {
-        return Rows().ComposedCursorX(caret, composition);
-    }
-    void Redraw() override {}
-    void ViewChanged() override {}
-    void SelectionMoved() override {}
-    void TextChanged() override {}
-    bool TextChangedWhole() override { return true; }
-    void ChangeTakenBack() override {}
-    void Tell(const AccessibleNews&) override {}
-    void LimitReached() override {}
     void ChooseEmoji() override { ++choosersOpened; }
     void HidePointerWhileTyping() override { ++pointerHidden; }
-    void PutOnClipboard(Clipboard, std::u16string_view) override {}
     void RequestClipboardText(Clipboard clipboard, PasteTarget target) override
     {
         asked = {clipboard, target};
@@ -60,11 +35,6 @@ public:
     int choosersOpened = 0;
     int pointerHidden = 0;
     std::optional<std::pair<Clipboard, PasteTarget>> asked;
-
-private:
-    RowsSideBySide Rows() const { return RowsSideBySide(*layout_); }
-
-    const TextLayout*& layout_;
 };
 
 class Box

@@ -3,7 +3,7 @@
 // part of the text scrolled into sight. The figures of GTK's view come from the window suite's
 // comparison with it (atk_parity): its rows 14 pixels high in a view of 158.
 
-#include "text/RowsSideBySide.h"
+#include "SideBySidePlatform.h"
 #include "text/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -16,48 +16,22 @@ namespace
 using enum AccessibleNews::Kind;
 
 // Characters 10 wide side by side, rows 10 high, the box 80 wide and 55 high.
-class ReadingPlatform final : public TextBoxPlatform
+class ReadingPlatform final : public SideBySidePlatform
 {
 public:
-    explicit ReadingPlatform(const TextLayout*& layout) : layout_(layout) {}
+    using SideBySidePlatform::SideBySidePlatform;
 
-    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
-    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
-    std::size_t CharacterAt(std::size_t row, int x) const override
-    {
-        return Rows().CharacterAt(row, x);
-    }
-    Extent CharacterExtent(std::size_t, std::size_t index) const override
-    {
-        return Rows().CharacterExtent(index);
-    }
-    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
-    bool RunsRightToLeft(std::size_t) const override { return false; }
     int ComposedCursorX(TextPosition caret, const Composition&) const override
     {
-        return Rows().XOf(caret);
+        return XOf(0, caret);
     }
-    void Redraw() override {}
-    void ViewChanged() override {}
-    void SelectionMoved() override {}
-    void TextChanged() override {}
-    bool TextChangedWhole() override { return true; }
-    void ChangeTakenBack() override {}
     void Tell(const AccessibleNews& told) override
     {
         if (told.kind != AccessibleNews::Kind::TextChanged)
             news.push_back(told);
     }
-    void LimitReached() override {}
-    void PutOnClipboard(Clipboard, std::u16string_view) override {}
-    void RequestClipboardText(Clipboard, PasteTarget) override {}
 
     std::vector<AccessibleNews> news;
-
-private:
-    RowsSideBySide Rows() const { return RowsSideBySide(*layout_); }
-
-    const TextLayout*& layout_;
 };
 
 class ReadBox

@@ -3,7 +3,7 @@
 
 #include "text/TextBox.h"
 
-#include "text/RowsSideBySide.h"
+#include "SideBySidePlatform.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -22,35 +22,16 @@ constexpr int RowHeight = 10;
 constexpr int Height = 5 * RowHeight;
 
 // A platform that sets characters side by side and keeps the clipboard to itself.
-class TestPlatform final : public TextBoxPlatform
+class TestPlatform final : public SideBySidePlatform
 {
 public:
-    explicit TestPlatform(const TextLayout*& layout) : layout_(layout) {}
+    using SideBySidePlatform::SideBySidePlatform;
 
-    int XOf(std::size_t, TextPosition place) const override { return Rows().XOf(place); }
-    TextPosition PlaceAt(std::size_t row, int x) const override { return Rows().PlaceAt(row, x); }
-    std::size_t CharacterAt(std::size_t row, int x) const override
-    {
-        return Rows().CharacterAt(row, x);
-    }
-    Extent CharacterExtent(std::size_t, std::size_t index) const override
-    {
-        return Rows().CharacterExtent(index);
-    }
-    VisualStep StepVisually(TextPosition, bool right) const override { return {{}, right}; }
-    bool RunsRightToLeft(std::size_t) const override { return false; }
-    int ComposedCursorX(TextPosition caret, const Composition& composition) const override
-    {
-        return Rows().ComposedCursorX(caret, composition);
-    }
-    void Redraw() override {}
-    void ViewChanged() override {}
-    void SelectionMoved() override {}
     void TextChanged() override { ++changes; }
     bool TextChangedWhole() override
     {
         ++changes;
-        textSeenByOwner = layout_->Text();
+        textSeenByOwner = Layout().Text();
         return !refuseWhole;
     }
     void ChangeTakenBack() override { ++takenBack; }
@@ -68,11 +49,6 @@ public:
     std::u16string textSeenByOwner;
     int takenBack = 0;
     std::vector<AccessibleNews> news;
-
-private:
-    RowsSideBySide Rows() const { return RowsSideBySide(*layout_); }
-
-    const TextLayout*& layout_;
 };
 
 struct Press
